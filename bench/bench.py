@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Whole-program timings of the suite.
+
+For every case a room defines (bench/rooms/<room>.py, function cases(ctx)), it makes the
+input once (seeded, so every run measures the same bytes), runs the program and its
+read-only baseline several times, and reports the median wall time and the peak
+resident memory of each, and their ratio.
+
+    bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--repeat 5]
+"""
+import argparse
+import importlib.util
+import os
+import pathlib
+import statistics
+import subprocess
+import sys
+import time
+
+
+class Context:
+    def __init__(self, bin_dir, work_dir):
+        self.bin = pathlib.Path(bin_dir)
+        self.work = pathlib.Path(work_dir)
+        self.work.mkdir(parents=True, exist_ok=True)
+
+    def program(self, name, *args):
+        return [str(self.bin / name), *args]
+
+    def input_file(self, name, make):
+        """Path of input `name`, written by make(file) unless already there."""
+        path = self.work / name
+        if not path.exists():
+            tmp = path.with_suffix(".tmp")
+            with open(tmp, "w") as f:
+                make(f)
+            tmp.rename(path)
+        return path
+
+
+class Case:
+    def __init__(self, label, command, input_path, baseline=None, note="", extra=0.0):
+        self.label = label
+        self.command = command
+        self.input_path = input_path
+        self.baseline = baseline   # command of the read-only run, or None
+        self.note = note           # the target, in words
+        self.extra = extra         # seconds the target allows beyond the ratio (output)
+
+
+def measure(command, input_path, repeat):
+    """Median wall seconds and peak RSS (MiB) of `command` < input_path > /dev/null."""
+    times, peak = [], 0
+    for _ in range(repeat):
+        with open(input_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
+            start = time.perf_counter()
+            proc = subprocess.Popen(command, stdin=stdin, stdout=devnull)
+            _, status, usage = os.wait4(proc.pid, 0)
+            times.append(time.perf_counter() - start)
+            if status != 0:
+                sys.exit(f"{command[0]} failed with status {status} on {input_path}")
+            peak = max(peak, usage.ru_maxrss)
+    return statistics.median(times), peak / 1024
+
+
+def load_rooms(names):
+    here = pathlib.Path(__file__).resolve().parent / "rooms"
+    for path in sorted(here.glob("*.py")):
+        if names and path.stem not in names:
+            continue
+        spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        yield path.stem, module
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--rooms", default="")
+    ap.add_argument("--repeat", type=int, default=5)
+    args = ap.parse_args()
+    ctx = Context(args.bin, args.work)
+    names = set(filter(None, args.rooms.split(",")))
+
+    print(f"{'case':<44} {'time s':>8} {'MiB':>8} {'read s':>8} {'ratio':>6}  target")
+    for room, module in load_rooms(names):
+        print(f"[{room}]")
+        for case in module.cases(ctx):
+            t, mem = measure(case.command, case.input_path, args.repeat)
+            if case.baseline:
+                tb, _ = measure(case.baseline, case.input_path, args.repeat)
+                ratio = f"{(t - case.extra) / tb:6.2f}" if tb > 0 else "     -"
+                base = f"{tb:8.3f}"
+            else:
+                ratio, base = "     -", "       -"
+            print(f"{case.label:<44} {t:8.3f} {mem:8.1f} {base} {ratio}  {case.note}", flush=True)
+
+
+if __name__ == "__main__":
+    main()

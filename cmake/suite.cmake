@@ -1,0 +1,29 @@
+# Helpers shared by every room.
+
+# At the top scope, so every room can discover its tests at test time.
+include(GoogleTest)
+
+# suite_program(<name> <entry.cpp> [more sources]): one deliverable program, installed to bin/.
+set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
+function(suite_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE suite_common)
+  install(TARGETS ${name} RUNTIME DESTINATION bin)
+  # The demo target depends on every program.
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+endfunction()
+
+# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [LIBS ...]): a GoogleTest executable.
+# PROGRAMS names the programs the test runs as child processes; they are built first.
+function(suite_test name)
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;PROGRAMS;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE suite_testing ${T_LIBS})
+  if(T_PROGRAMS)
+    add_dependencies(${name} ${T_PROGRAMS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()

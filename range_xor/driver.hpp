@@ -1,0 +1,148 @@
+// The range-XOR solver around the trees: reads the instance, builds one xor_stree per
+// bit plane, answers the queries in order. Each revision's entry picks the plane count
+// and the update form; everything else is shared.
+//
+// Input: n q, then a_1 .. a_n, then q queries "t l r" (t = 1: sum), "3 l r x op"
+// (op one of = ^ | &, anything else changes nothing), or "t l r x" (any other t: assign).
+// Output: one line per sum query, the sum over p in [l, r] of the low B bits of
+// (a_p XOR p). Positions run over 0 .. u-1, u the smallest power of two above n + 1;
+// ranges are clipped to them, and the spare cells 0 and n+1 .. u-1 take part.
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "suite/input.hpp"
+#include "xor_stree.hpp"
+
+namespace rangexor {
+
+// Largest n whose padded size (a power of two above n + 1) is a signed 32-bit position count.
+inline constexpr std::int32_t max_n = (1 << 30) - 2;
+
+// Smallest power of two strictly greater than n + 1 (never less than 2).
+inline std::int32_t padded_size(std::int32_t n)
+{
+    std::int32_t u = 1;
+    while (u <= n + 1) {
+        u *= 2;
+    }
+    return u;
+}
+
+// Bytes the trees of one run take, about: per plane 32 per position, plus the block
+// objects of the planes with small blocks.
+inline std::uint64_t storage_estimate(std::int32_t u, int plane_count)
+{
+    return static_cast<std::uint64_t>(u) * (32u * static_cast<std::uint64_t>(plane_count) + 256u);
+}
+
+inline std::uint64_t physical_memory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page_size <= 0) {
+        return UINT64_MAX;
+    }
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
+template <int plane_count, update_form Form>
+void solve()
+{
+    std::istream& in = std::cin;
+    std::ostream& out = std::cout;
+
+    const auto n = suite::read_int<std::int32_t>(in, "n");
+    auto q = suite::read_int<std::int32_t>(in, "q");
+    suite::require(n >= 0, "n is negative");
+    suite::require(q >= 0, "q is negative");
+    suite::require(n <= max_n, "n is above " + std::to_string(max_n) +
+                                   ": the padded array would not fit signed 32-bit positions");
+    const std::int32_t u = padded_size(n);
+    const std::uint64_t need = storage_estimate(u, plane_count);
+    suite::require(need <= physical_memory(),
+                   "n = " + std::to_string(n) + " needs about " + std::to_string(need >> 20) +
+                       " MiB, more than this machine has");
+
+    // Read before sizing, so a truncated instance is reported before storage is taken.
+    std::vector<std::int32_t> values;
+    values.reserve(static_cast<std::size_t>(u));
+    values.push_back(0);
+    for (std::int32_t i = 1; i <= n; ++i) {
+        values.push_back(suite::read_int<std::int32_t>(in, "a value"));
+    }
+    values.resize(static_cast<std::size_t>(u), 0);
+
+    std::vector<std::int32_t> plane_bits(static_cast<std::size_t>(u), 0);
+    std::vector<xor_stree<Form>> trees;
+    trees.reserve(plane_count);
+    for (int b = 0; b < plane_count; ++b) {
+        for (std::int32_t i = 1; i <= n; ++i) {
+            plane_bits[i] = (values[i] >> b) & 1;
+        }
+        trees.emplace_back(plane_bits, b);
+    }
+
+    const std::int32_t last = u - 1;
+    while (q-- > 0) {
+        const auto t = suite::read_int<std::int32_t>(in, "a query kind");
+        const auto l = suite::read_int<std::int32_t>(in, "a query bound");
+        const auto r = suite::read_int<std::int32_t>(in, "a query bound");
+        if (t == 1) {
+            std::int64_t sum = 0;
+            if (l <= r) {   // an empty range sums to 0
+                for (int b = 0; b < plane_count; ++b) {
+                    sum += static_cast<std::int64_t>(trees[b].q_sum(1, 0, last, l, r)) << b;
+                }
+            }
+            out << sum << '\n';
+            continue;
+        }
+        const auto x = suite::read_int<std::int32_t>(in, "an operand");
+        const char op = t == 3 ? suite::read_char(in, "an operator") : '=';
+        if (l > r) {   // an empty range changes nothing
+            continue;
+        }
+        for (int b = 0; b < plane_count; ++b) {
+            const std::int32_t bit = (x >> b) & 1;
+            xor_stree<Form>& tree = trees[b];
+            switch (op) {
+            case '=':
+                tree.q_set(1, 0, last, l, r, bit);
+                break;
+            case '^':
+                if (bit == 1) {
+                    tree.q_inverse(1, 0, last, l, r);
+                }
+                break;
+            case '|':
+                if (bit == 1) {
+                    tree.q_set(1, 0, last, l, r, 1);
+                }
+                break;
+            case '&':
+                if (bit == 0) {
+                    tree.q_set(1, 0, last, l, r, 0);
+                }
+                break;
+            default:   // an unknown operator changes nothing
+                break;
+            }
+        }
+    }
+}
+
+// The whole program: stream set-up, then one run of the solver.
+template <int plane_count, update_form Form>
+int main_of(const char* program)
+{
+    suite::decouple_streams();
+    return suite::run_guarded(program, solve<plane_count, Form>);
+}
+
+}  // namespace rangexor

@@ -1,0 +1,28 @@
+// The operation pending at a node of either range-XOR tree.
+#pragma once
+
+#include <cstdint>
+
+namespace rangexor {
+
+// Two bytes. At most one of the two is ever set: every path that sets one clears or
+// folds the other, and both trees' push relies on that.
+struct lazy_tag {
+    std::int8_t assign = -1;   // -1: nothing to assign; 0 or 1: the whole interval becomes this bit
+    bool flip = false;         // the whole interval is to be inverted
+
+    // The tag a child holds after its parent hands it a flip: a flip of a pending
+    // assignment is the opposite assignment; two flips cancel.
+    void add_flip()
+    {
+        if (assign != -1) {
+            assign = static_cast<std::int8_t>(1 - assign);
+        } else {
+            flip = !flip;
+        }
+    }
+};
+
+static_assert(sizeof(lazy_tag) == 2);
+
+}  // namespace rangexor
