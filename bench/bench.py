@@ -27,6 +27,9 @@ class Context:
     def program(self, name, *args):
         return [str(self.bin / name), *args]
 
+    def case(self, label, command, input_path, baseline=None, note="", extra=0.0):
+        return Case(label, command, input_path, baseline, note, extra)
+
     def input_file(self, name, make):
         """Path of input `name`, written by make(file) unless already there."""
         path = self.work / name
@@ -68,9 +71,9 @@ def load_rooms(names):
     for path in sorted(here.glob("*.py")):
         if names and path.stem not in names:
             continue
-        spec = importlib.util.spec_from_file_location(path.stem, path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        module_spec = importlib.util.spec_from_file_location(path.stem, path)
+        module = importlib.util.module_from_spec(module_spec)
+        module_spec.loader.exec_module(module)
         yield path.stem, module
 
 
