@@ -48,6 +48,9 @@ struct bit_stree {
     void push(std::int32_t v, std::int32_t len)
     {
         lazy_tag& t = tag[v];
+        if (t.assign == -1 && !t.flip) {   // the common case: nothing pending
+            return;
+        }
         if (len > 1) {
             if (t.assign != -1) {
                 tag[2 * v] = lazy_tag{t.assign, false};

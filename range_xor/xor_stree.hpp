@@ -88,6 +88,9 @@ struct xor_stree {
     void push(std::int32_t v, std::int32_t len)
     {
         lazy_tag& t = tag[v];
+        if (t.assign == -1 && !t.flip) {   // the common case: nothing pending
+            return;
+        }
         const std::int32_t j = block_of[v];
         if (j == -1) {
             if (t.assign != -1) {

@@ -1,50 +1,66 @@
-"""Range-XOR timings: n = q = 200000, every revision, beside a read-only run."""
+"""Range-XOR timings at n = 200000, every revision, beside a read-only run.
+
+The tagged revisions (c, d, e) run the full mixed workload (q = 200000). Revisions a and b
+walk an untagged update down to every block it covers, which in plane 0 is linear in the
+range's length: they run shorter workloads (q = 20000) that show that cost beside e.
+"""
 import random
 
-N = Q = 200000
+N = 200000
 
 
-def mixed(f, seed=1):
+def mixed(q, seed=1):
     """Sums, assignments and all three operators over random ranges."""
-    g = random.Random(seed)
-    f.write(f"{N} {Q}\n")
-    f.write(" ".join(str(g.randrange(0, 1 << 17)) for _ in range(N)) + "\n")
-    ops = "^|&="
-    lines = []
-    for _ in range(Q):
-        l, r = sorted((g.randint(1, N), g.randint(1, N)))
-        kind = g.randrange(4)
-        if kind < 2:
-            lines.append(f"1 {l} {r}")
-        elif kind == 2:
-            lines.append(f"2 {l} {r} {g.randrange(0, 1 << 17)}")
-        else:
-            lines.append(f"3 {l} {r} {g.randrange(0, 1 << 17)} {g.choice(ops)}")
-    f.write("\n".join(lines) + "\n")
+    def make(f):
+        g = random.Random(seed)
+        f.write(f"{N} {q}\n")
+        f.write(" ".join(str(g.randrange(0, 1 << 17)) for _ in range(N)) + "\n")
+        lines = []
+        for _ in range(q):
+            l, r = sorted((g.randint(1, N), g.randint(1, N)))
+            kind = g.randrange(4)
+            if kind < 2:
+                lines.append(f"1 {l} {r}")
+            elif kind == 2:
+                lines.append(f"2 {l} {r} {g.randrange(0, 1 << 17)}")
+            else:
+                lines.append(f"3 {l} {r} {g.randrange(0, 1 << 17)} {g.choice('^|&=')}")
+        f.write("\n".join(lines) + "\n")
+    return make
 
 
-def wide_assign(f, seed=2):
-    """Assignments over long ranges and sums: what an untagged assignment pays for."""
-    g = random.Random(seed)
-    f.write(f"{N} {Q}\n")
-    f.write(" ".join(str(g.randrange(0, 1 << 15)) for _ in range(N)) + "\n")
-    lines = []
-    for i in range(Q):
-        l = g.randint(1, N // 10)
-        r = g.randint(N - N // 10, N)
-        lines.append(f"2 {l} {r} {g.randrange(0, 1 << 15)}" if i % 2 else f"1 {l} {r}")
-    f.write("\n".join(lines) + "\n")
+def long_updates(q, update, seed=2):
+    """Updates over long ranges alternating with sums: what an untagged update pays for."""
+    def make(f):
+        g = random.Random(seed)
+        f.write(f"{N} {q}\n")
+        f.write(" ".join(str(g.randrange(0, 1 << 15)) for _ in range(N)) + "\n")
+        lines = []
+        for i in range(q):
+            l = g.randint(1, N // 10)
+            r = g.randint(N - N // 10, N)
+            lines.append(update(l, r, g.randrange(1, 1 << 15)) if i % 2 else f"1 {l} {r}")
+        f.write("\n".join(lines) + "\n")
+    return make
 
 
 def cases(ctx):
     base = ctx.program("read-only", "unsync", "ints")
-    mix = ctx.input_file("rangexor-mixed.txt", mixed)
     out = []
-    for rev in "abcde":
-        target = "<= 1 s, <= 250 MB" if rev in "cde" else "(reported)"
-        out.append(ctx.case(f"rangexor-{rev} mixed n=q=2e5", ctx.program(f"rangexor-{rev}"), mix, base, target))
-    wide = ctx.input_file("rangexor-wide-assign.txt", wide_assign)
+    full = ctx.input_file("rangexor-mixed-200k.txt", mixed(200000))
+    for rev in "cde":
+        out.append(ctx.case(f"rangexor-{rev} mixed q=2e5", ctx.program(f"rangexor-{rev}"), full, base,
+                            "<= 1 s, <= 250 MB"))
+    short = ctx.input_file("rangexor-mixed-20k.txt", mixed(20000))
     for rev in "abe":
-        note = "linear per assignment in plane 0 (by design)" if rev == "a" else "tagged assignment"
-        out.append(ctx.case(f"rangexor-{rev} long assignments", ctx.program(f"rangexor-{rev}"), wide, base, note))
+        out.append(ctx.case(f"rangexor-{rev} mixed q=2e4", ctx.program(f"rangexor-{rev}"), short, base,
+                            "a, b: untagged updates linear in plane 0"))
+    assign = ctx.input_file("rangexor-long-assign.txt", long_updates(20000, lambda l, r, x: f"2 {l} {r} {x}"))
+    flip = ctx.input_file("rangexor-long-flip.txt", long_updates(20000, lambda l, r, x: f"3 {l} {r} {x} ^"))
+    for rev in "ae":
+        out.append(ctx.case(f"rangexor-{rev} long assignments q=2e4", ctx.program(f"rangexor-{rev}"), assign, base,
+                            "a: linear per assignment (by design)" if rev == "a" else "tagged"))
+    for rev in "be":
+        out.append(ctx.case(f"rangexor-{rev} long flips q=2e4", ctx.program(f"rangexor-{rev}"), flip, base,
+                            "b: linear per flip (by design)" if rev == "b" else "tagged"))
     return out
