@@ -3,6 +3,19 @@
 # At the top scope, so every room can discover its tests at test time.
 include(GoogleTest)
 
+# The rooms, one per problem. A room takes part once it has a CMakeLists.txt; the
+# benchmarks look for bench/<room>/CMakeLists.txt the same way.
+set(SUITE_ROOMS range_xor quadrant_split window_sum tube_sort ring_walk min_subsets stamp_cover)
+
+# suite_add_rooms(<dir>): add_subdirectory for every room folder under <dir> that exists.
+macro(suite_add_rooms dir)
+  foreach(room ${SUITE_ROOMS})
+    if(EXISTS ${dir}/${room}/CMakeLists.txt)
+      add_subdirectory(${dir}/${room} ${CMAKE_CURRENT_BINARY_DIR}/${room})
+    endif()
+  endforeach()
+endmacro()
+
 # suite_program(<name> <entry.cpp> [more sources]): one deliverable program, installed to bin/.
 set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
 function(suite_program name)
