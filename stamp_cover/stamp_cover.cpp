@@ -59,16 +59,21 @@ int main()
         // A stamp fits when none of its cells is free; free cells never change, so the
         // order of the centres does not matter and one sweep places every stamp that fits.
         for (int r = 1; r <= n; ++r) {
+            std::int16_t* up = state[r - 1];
+            std::int16_t* mid = state[r];
+            std::int16_t* down = state[r + 1];
             for (int c = 1; c <= m; ++c) {
-                if (state[r - 1][c] != free_cell && state[r + 1][c] != free_cell &&
-                    state[r][c - 1] != free_cell && state[r][c + 1] != free_cell) {
-                    state[r - 1][c] = state[r + 1][c] = state[r][c - 1] = state[r][c + 1] = covered;
+                // Each test reads all its cells (no early exit): fewer mispredicted branches.
+                const bool cross_fits = (up[c] != free_cell) & (down[c] != free_cell) &
+                                        (mid[c - 1] != free_cell) & (mid[c + 1] != free_cell);
+                if (cross_fits) {
+                    up[c] = down[c] = mid[c - 1] = mid[c + 1] = covered;
                 }
-                if (state[r - 1][c - 1] != free_cell && state[r - 1][c + 1] != free_cell &&
-                    state[r + 1][c + 1] != free_cell && state[r + 1][c - 1] != free_cell &&
-                    state[r][c] != free_cell) {
-                    state[r - 1][c - 1] = state[r - 1][c + 1] = state[r + 1][c + 1] = state[r + 1][c - 1] =
-                        state[r][c] = covered;
+                const bool diagonal_fits = (up[c - 1] != free_cell) & (up[c + 1] != free_cell) &
+                                           (down[c + 1] != free_cell) & (down[c - 1] != free_cell) &
+                                           (mid[c] != free_cell);
+                if (diagonal_fits) {
+                    up[c - 1] = up[c + 1] = down[c + 1] = down[c - 1] = mid[c] = covered;
                 }
             }
         }
