@@ -6,7 +6,8 @@
 // Input: n and m, then n x m non-blank characters row by row ('.' a free cell, any other
 // character a marked cell; blanks and line breaks between them are skipped).
 // Output: "YES\n" when every marked cell lies in some stamp that holds no free cell,
-// "NO\n" otherwise. n <= 0 answers "YES\n" without reading a grid; so does m <= 0.
+// "NO\n" otherwise. n <= 0 answers "YES\n" without reading further; m <= 0 without
+// reading a grid.
 // Limits: at most 1008 rows and 1008 columns (the table keeps a zero border around the
 // grid); the grid must hold all n x m characters.
 // Cost: O(n m) time, one fixed table of 1010 x 1010 16-bit cells.
@@ -33,9 +34,14 @@ std::int16_t state[table_size][table_size];
 int main()
 {
     return suite::run_guarded("stamp-cover", [] {
+        // No rows or no columns: nothing to cover, nothing more to read.
         const auto n = suite::read_int<std::int32_t>(std::cin, "n");
+        if (n <= 0) {
+            std::cout << "YES\n";
+            return;
+        }
         const auto m = suite::read_int<std::int32_t>(std::cin, "m");
-        if (n <= 0 || m <= 0) {   // no cells: nothing to cover, no grid to read
+        if (m <= 0) {
             std::cout << "YES\n";
             return;
         }

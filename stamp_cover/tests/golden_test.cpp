@@ -30,6 +30,7 @@ TEST(StampCoverGolden, HandWorkedGrids)
 {
     support::expect_golden("stamp-cover", {
         {"n = 0 reads no grid", "0 5\n", "YES\n"},
+        {"n = 0 reads nothing more, not even m", "0", "YES\n"},
         {"negative n reads no grid", "-3 4 this is not a grid", "YES\n"},
         {"m = 0 has no cells", "2 0\n", "YES\n"},
         {"m <= 0 with more rows than the table has", "5000 -1\n", "YES\n"},
