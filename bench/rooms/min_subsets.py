@@ -1,0 +1,10 @@
+"""min-subsets at n = 26 beside the plain loop that walks every mask on its own."""
+
+
+def cases(ctx):
+    largest = ctx.input_file("min-subsets-26.txt", lambda f: f.write("26\n"))
+    plain = ctx.program("plain-min-subsets")
+    return [
+        ctx.case("min-subsets n=26 (ratio: vs plain loop)", ctx.program("min-subsets"), largest, plain,
+                 "<= 0.1 s"),
+    ]
