@@ -26,17 +26,22 @@ function(suite_program name)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
-# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [LIBS ...]): a GoogleTest executable.
-# PROGRAMS names the programs the test runs as child processes; they are built first.
+# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [LIBS ...] [LABELS label ...]):
+# a GoogleTest executable. PROGRAMS names the programs the test runs as child processes;
+# they are built first. LABELS tags its tests for ctest -L / -LE (e.g. "slow").
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;PROGRAMS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;PROGRAMS;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE suite_testing ${T_LIBS})
   if(T_PROGRAMS)
     add_dependencies(${name} ${T_PROGRAMS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  set(properties "")
+  if(T_LABELS)
+    set(properties PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
