@@ -15,7 +15,6 @@ import pathlib
 import statistics
 import subprocess
 import sys
-import time
 
 
 class Context:
@@ -51,18 +50,19 @@ class Case:
         self.extra = extra         # seconds the target allows beyond the ratio (output)
 
 
-def measure(command, input_path, repeat):
+def measure(ctx, command, input_path, repeat):
     """Median wall seconds and peak RSS (MiB) of `command` < input_path > /dev/null."""
     times, peak = [], 0
+    result = ctx.work / "run-measured.out"
     for _ in range(repeat):
         with open(input_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
-            start = time.perf_counter()
-            proc = subprocess.Popen(command, stdin=stdin, stdout=devnull)
-            _, status, usage = os.wait4(proc.pid, 0)
-            times.append(time.perf_counter() - start)
-            if status != 0:
-                sys.exit(f"{command[0]} failed with status {status} on {input_path}")
-            peak = max(peak, usage.ru_maxrss)
+            subprocess.run([str(ctx.bin / "run-measured"), str(result), *command],
+                           stdin=stdin, stdout=devnull, check=True)
+        seconds, kib, status = result.read_text().split()
+        if int(status) != 0:
+            sys.exit(f"{command[0]} failed with status {status} on {input_path}")
+        times.append(float(seconds))
+        peak = max(peak, int(kib))
     return statistics.median(times), peak / 1024
 
 
@@ -91,10 +91,10 @@ def main():
     for room, module in load_rooms(names):
         print(f"[{room}]")
         for case in module.cases(ctx):
-            t, mem = measure(case.command, case.input_path, args.repeat)
+            t, mem = measure(ctx, case.command, case.input_path, args.repeat)
             if case.baseline:
-                tb, _ = measure(case.baseline, case.input_path, args.repeat)
-                ratio = f"{(t - case.extra) / tb:6.2f}" if tb > 0 else "     -"
+                tb, _ = measure(ctx, case.baseline, case.input_path, args.repeat)
+                ratio = f"{(t - case.extra) / tb:6.3g}" if tb > 0 else "     -"
                 base = f"{tb:8.3f}"
             else:
                 ratio, base = "     -", "       -"
