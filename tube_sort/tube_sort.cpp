@@ -7,7 +7,8 @@
 // tube holds two balls of one colour or nothing, and exactly one tube is empty.
 // Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
 // outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
-// Cost: linear in n on average (two hash sets); about 60 bytes per tube.
+// Cost: linear in n on average (two hash sets); memory about 110 bytes per tube at the
+// peak (n = 200000: 23 MB), the formatted answer included.
 //
 // Colours are vertices and a tube is an edge from its bottom colour to its top colour,
 // so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
