@@ -1,0 +1,148 @@
+// The checker: it must accept a correct move list and name the first thing wrong in any
+// other, malformed files included.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+#include "tube_check.hpp"
+
+namespace {
+
+tube_check::verdict check(const std::string& puzzle, const std::string& answer)
+{
+    std::istringstream p(puzzle);
+    std::istringstream a(answer);
+    return tube_check::check(p, a);
+}
+
+// (3, 1), (2, 1), (2, 3) with tube 4 = (4, 4) sorted from the start; tube 5 starts empty.
+const std::string chain = "4\n3 1\n2 1\n2 3\n4 4\n";
+const std::string chain_moves = "1 5\n2 5\n3 1\n3 2\n";
+
+TEST(TubeCheck, AcceptsValidAnswers)
+{
+    struct ok_case { const char* name; std::string puzzle, answer; std::int64_t moves; };
+    const std::vector<ok_case> cases = {
+        {"chain", "3\n3 1\n2 1\n2 3\n", "4\n1 4\n2 4\n3 1\n3 2\n", 4},
+        {"nothing to do", "0\n", "0\n", 0},
+        {"already sorted", "2\n1 1\n2 2\n", "0\n", 0},
+        {"the empty tube may end elsewhere", "2\n2 1\n2 1\n", "3\n1 3\n2 3\n2 1\n", 3},
+        {"no final newline, blank lines, tabs", "2\n1 2\n2 1\n", "3\r\n1\t3\n\n2 1\n3 2", 3},
+        {"detours", "2\n1 2\n2 1\n", "5\n1 3\n3 1\n1 3\n2 1\n3 2\n", 5},
+    };
+    for (const ok_case& c : cases) {
+        const auto v = check(c.puzzle, c.answer);
+        EXPECT_TRUE(v.valid) << c.name << ": " << v.reason;
+        EXPECT_EQ(v.moves, c.moves) << c.name;
+    }
+}
+
+TEST(TubeCheck, RejectsWrongAnswers)
+{
+    struct bad { const char* name; std::string puzzle, answer, fragment; };
+    const std::vector<bad> cases = {
+        {"count too high", chain, "5\n" + chain_moves, "says 5 moves, but 4 follow"},
+        {"count too low", chain, "3\n" + chain_moves, "says 3 moves, but 4 follow"},
+        {"unfinished", chain, "2\n1 5\n2 5\n", "tube 1 is not sorted"},
+        {"nothing done", "2\n1 2\n2 1\n", "0\n", "tube 1 is not sorted"},
+        {"onto a full tube", chain, "1\n1 2\n", "tube 2 already holds two balls"},
+        {"from an empty tube", chain, "1\n5 1\n", "tube 5 is empty"},
+        {"onto itself", chain, "1\n1 1\n", "another tube"},
+        {"takes from a finished tube", chain, "1\n4 5\n", "tube 4 was sorted from the start"},
+        {"puts onto a finished tube", "2\n1 1\n2 2\n", "1\n3 1\n", "tube 1 was sorted from the start"},
+        {"finished tube touched and restored", "3\n1 1\n2 3\n3 2\n", "5\n1 4\n4 1\n2 4\n3 2\n4 3\n",
+         "line 2, move 1 4: tube 1 was sorted from the start"},
+        {"tube beyond n + 1", chain, "1\n6 1\n", "tube 6 is outside 1 .. 5"},
+        {"tube 0", chain, "1\n0 5\n", "tube 0 is outside"},
+        {"empty answer", chain, "", "the answer is empty"},
+        {"count not a number", chain, "four\n", "'four' is not an integer"},
+        {"negative count", chain, "-1\n", "number of moves"},
+        {"count and a move on one line", chain, "4 1 5\n2 5\n3 1\n3 2\n", "number of moves"},
+        {"half a move", chain, "4\n1 5\n2 5\n3 1\n3\n", "line 5: a move is two tube numbers"},
+        {"three numbers", chain, "1\n1 5 2\n", "a move is two tube numbers"},
+        {"garbage in a move", chain, "1\n1 5x\n", "'5x' is not an integer"},
+        {"huge numbers", chain, "1\n99999999999999999999 1\n", "not an integer"},
+        {"huge count", chain, "9223372036854775807\n" + chain_moves, "but 4 follow"},
+        {"malformed puzzle", "2\n1 2\n", "0\n", "puzzle is malformed: input ends"},
+        {"colour out of range in puzzle", "1\n1 2\n", "0\n", "puzzle is malformed: colour 2"},
+        {"colour thrice in puzzle", "2\n1 1\n1 2\n", "0\n", "puzzle is malformed: colour 1 occurs"},
+        {"negative n in puzzle", "-3\n", "0\n", "puzzle is malformed: n is negative"},
+    };
+    for (const bad& c : cases) {
+        const auto v = check(c.puzzle, c.answer);
+        EXPECT_FALSE(v.valid) << c.name;
+        EXPECT_NE(v.reason.find(c.fragment), std::string::npos) << c.name << ": " << v.reason;
+    }
+}
+
+// The program itself: exit status and the one-line report.
+struct cli_result { int status; std::string out, err; };
+
+cli_result run_checker(const std::vector<std::string>& args)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string out = dir + "tube_check_out." + std::to_string(getpid());
+    const std::string err = dir + "tube_check_err." + std::to_string(getpid());
+    std::string command = "'" + support::program_path("tube-check") + "'";
+    for (const std::string& a : args) {
+        command += " '" + a + "'";
+    }
+    command += " >'" + out + "' 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    cli_result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
+}
+
+std::string temp_file(const std::string& name, const std::string& text)
+{
+    const std::string path = ::testing::TempDir() + name + "." + std::to_string(getpid());
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(TubeCheckProgram, ExitStatusAndReport)
+{
+    const std::string puzzle = temp_file("tube_check_puzzle", chain);
+    const std::string good = temp_file("tube_check_good", "4\n" + chain_moves);
+    const std::string wrong = temp_file("tube_check_wrong", "3\n" + chain_moves);
+
+    cli_result r = run_checker({puzzle, good});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "valid: 4 moves\n");
+    EXPECT_EQ(r.err, "");
+
+    r = run_checker({puzzle, wrong});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tube-check: the count line says 3 moves, but 4 follow\n");
+
+    r = run_checker({puzzle, puzzle + ".missing"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("tube-check: cannot open ", 0), 0u) << r.err;
+
+    r = run_checker({puzzle});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tube-check: usage: tube-check INPUT OUTPUT\n");
+
+    for (const std::string& p : {puzzle, good, wrong}) {
+        std::remove(p.c_str());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// tube-sort: sorts n two-ball tubes by colour through one empty tube.
+//
+// Input: n, then n pairs "x y", the bottom and top colour of tubes 1 .. n (colours
+// 1 .. n, each on exactly two balls). Tube n + 1 starts empty.
+// Output: the number of moves, then one line "from to" per move (1-based tubes); a move
+// takes the top ball of a tube onto a tube holding fewer than two balls. Afterwards every
+// tube holds two balls of one colour or nothing, and exactly one tube is empty.
+// Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
+// outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
+// Cost: linear in n on average (two hash sets); memory about 110 bytes per tube at the
+// peak (n = 200000: 23 MB), the formatted answer included.
+//
+// Colours are vertices and a tube is an edge from its bottom colour to its top colour,
+// so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
+// twice, puts both its balls into the spare tube and walks down to a colour that lies at
+// the bottom twice, completing every tube on the way; the tube freed at the end becomes
+// the spare. What is left are directed cycles, each closed through the spare tube.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <iostream>
+#include <limits>
+#include <memory_resource>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "suite/input.hpp"
+
+// The streams keep their default, synchronised and tied, state: this hook stays empty.
+void mcin() {}
+
+int main()
+{
+    return suite::run_guarded("tube-sort", [] {
+        using i32 = std::int32_t;
+
+        // Balls of one tube, bottom first.
+        struct tube {
+            std::array<i32, 2> ball{};
+            i32 size = 0;
+            i32 bottom() const { return ball[0]; }
+            i32 top() const { return ball[static_cast<std::size_t>(size - 1)]; }
+        };
+
+        const i32 n = suite::read_int<i32>(std::cin, "n");
+        suite::require(n >= 0, "n is negative");
+        suite::require(n < std::numeric_limits<i32>::max(),
+                       "n is above 2147483646: tube n + 1 would not be a 32-bit number");
+
+        // The tubes are kept as read; the tables indexed by colour are sized once the
+        // instance has shown that it holds all n tubes, so a huge n on a short input
+        // fails at its end instead of taking memory first.
+        auto read_colour = [n](const char* what) {
+            const i32 c = suite::read_int<i32>(std::cin, what);
+            if (c < 1 || c > n) {
+                suite::require(false, "colour " + std::to_string(c) + " is outside 1 .. " + std::to_string(n));
+            }
+            return c - 1;
+        };
+        std::vector<tube> tubes;
+        tubes.reserve(static_cast<std::size_t>(std::min<i32>(n, 1 << 16)) + 1);
+        for (i32 i = 0; i < n; ++i) {
+            const i32 x = read_colour("a bottom colour");
+            const i32 y = read_colour("a top colour");
+            tubes.push_back(tube{{x, y}, 2});
+        }
+        tubes.push_back(tube{});   // tube n, the first spare
+
+        // holders[c]: the two tubes carrying colour c, in reading order: tube i is
+        // appended for its bottom colour, then for its top colour.
+        // A slot holding -1 is not filled yet.
+        std::vector<std::array<i32, 2>> holders(static_cast<std::size_t>(n), {-1, -1});
+        for (i32 i = 0; i < n; ++i) {
+            for (const i32 c : tubes[static_cast<std::size_t>(i)].ball) {
+                auto& h = holders[static_cast<std::size_t>(c)];
+                if (h[1] >= 0) {
+                    suite::require(false, "colour " + std::to_string(c + 1) + " occurs more than twice");
+                }
+                h[h[0] >= 0 ? 1 : 0] = i;
+            }
+        }
+        // 2n balls, n colours, none on more than two: every colour is on exactly two.
+
+        auto at = [&](i32 t) -> tube& { return tubes[static_cast<std::size_t>(t)]; };
+        auto hold = [&](i32 c) -> std::array<i32, 2>& { return holders[static_cast<std::size_t>(c)]; };
+
+        // Holder order rule: the holder with c at its bottom comes first whenever exactly
+        // one of the two has it there.
+        auto order_holders = [&](i32 c) {
+            auto& h = hold(c);
+            if (at(h[1]).bottom() == c && at(h[0]).bottom() != c) {
+                std::swap(h[0], h[1]);
+            }
+        };
+
+        // The sets only shrink after this; their nodes come from one pool, released at the
+        // end, so inserting is cheap and nodes of nearby colours lie close together.
+        std::pmr::monotonic_buffer_resource pool;
+        std::pmr::unordered_set<i32> pending(&pool);    // colours whose two balls lie in different tubes
+        std::pmr::unordered_set<i32> top_pair(&pool);   // pending colours lying on top twice
+        pending.reserve(static_cast<std::size_t>(n));
+        top_pair.reserve(static_cast<std::size_t>(n) / 4);   // a random puzzle's share
+        for (i32 c = 0; c < n; ++c) {
+            const auto& h = hold(c);
+            if (h[0] == h[1]) {
+                continue;   // a tube of two balls of c: finished, never touched
+            }
+            order_holders(c);
+            pending.insert(c);
+            if (at(h[0]).bottom() != c && at(h[1]).bottom() != c) {
+                top_pair.insert(c);
+            }
+        }
+
+        i32 spare = n;
+        std::vector<std::pair<i32, i32>> moves;
+        moves.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(n) / 2 + 1);
+        auto move = [&](i32 from, i32 to) {
+            tube& a = at(from);
+            tube& b = at(to);
+            b.ball[static_cast<std::size_t>(b.size++)] = a.ball[static_cast<std::size_t>(--a.size)];
+            moves.emplace_back(from, to);
+        };
+
+        // Chain phase: one colour lying on top twice at a time.
+        std::deque<i32> chain;
+        while (!top_pair.empty()) {
+            const i32 u = *top_pair.begin();
+            top_pair.erase(u);
+            pending.erase(u);
+            chain.assign({hold(u)[0], hold(u)[1]});
+
+            // Walk down from u's second holder to a colour lying at the bottom twice.
+            i32 t = chain.back();
+            i32 w = at(t).bottom();
+            for (;;) {
+                t = hold(w)[0] ^ hold(w)[1] ^ t;
+                chain.push_back(t);
+                pending.erase(w);
+                if (at(t).bottom() == w) {
+                    break;
+                }
+                w = at(t).bottom();
+            }
+
+            const std::size_t m = chain.size();
+            move(chain[0], spare);
+            move(chain[1], spare);
+            for (std::size_t j = 2; j + 1 < m; ++j) {
+                move(chain[j], chain[j - 1]);   // completes chain[j - 1]
+            }
+            const i32 first = chain[0];
+            const i32 last = chain[m - 1];
+            if (last != first) {
+                // The ball above the stop colour goes onto the first tube.
+                const i32 z = at(last).top();
+                move(last, first);
+                auto& h = hold(z);
+                if (h[0] != last) {
+                    std::swap(h[0], h[1]);
+                }
+                h[0] = first;
+                if (at(first).bottom() == z) {
+                    pending.erase(z);   // the first tube now holds two balls of z
+                }
+                move(last, chain[m - 2]);   // the stop colour completes its other tube
+                spare = last;
+            } else {
+                // Back at the first tube, whose bottom is the stop colour.
+                chain.pop_back();
+                move(chain[m - 2], first);
+                spare = chain[m - 2];
+            }
+        }
+
+        // Cycle phase: every pending colour lies once at a bottom and once on top, and
+        // each cycle is closed through the spare tube, which ends empty again.
+        for (const i32 c : pending) {
+            order_holders(c);
+        }
+        while (!pending.empty()) {
+            const i32 v = *pending.begin();
+            const i32 p = hold(v)[0];
+            const i32 w = at(p).top();
+            move(p, spare);
+            hold(w)[1] = spare;
+            for (i32 x = v;;) {
+                pending.erase(x);
+                const i32 s = hold(x)[1];
+                move(s, hold(x)[0]);   // completes x's tube
+                if (s == spare || !pending.contains(at(s).bottom())) {
+                    break;
+                }
+                x = at(s).bottom();
+            }
+        }
+
+        // Formatted into a string stream first and written in one insertion: through the
+        // synchronised standard output every insertion would be a C library call.
+        std::stringstream text;
+        text << moves.size() << '\n';
+        for (const auto& [from, to] : moves) {
+            text << from + 1 << ' ' << to + 1 << '\n';
+        }
+        std::cout << text.rdbuf();
+    });
+}
