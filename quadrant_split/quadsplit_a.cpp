@@ -34,9 +34,10 @@ void solve()
     // (second, position): the position keeps equal second values apart, so the set
     // behaves as a multiset of the second values inserted so far.
     quadsplit::rank_set rank_set;
+    quadsplit::reserve(rank_set, n);
     std::set<std::int32_t> thresholds;
     for (std::int32_t i = 0; i < n; ++i) {
-        rank_set.insert({points[i].second, i});
+        quadsplit::insert(rank_set, {points[i].second, i});
         // Query once per run of equal first values, after its last point: then the set
         // holds exactly the points with first <= this first value.
         if (i + 1 < n && points[i + 1].first <= points[i].first) {
@@ -53,8 +54,9 @@ void solve()
             continue;
         }
         // The cut {first <= A, second <= x} has half points and its largest second is x,
-        // so distinct x values are distinct subsets.
-        thresholds.insert(x->first);
+        // so distinct x values are distinct subsets. x never grows as points are added,
+        // so it belongs at the front: the hint makes the insertion constant time.
+        thresholds.insert(thresholds.begin(), x->first);
     }
     std::cout << thresholds.size() << '\n';
 }

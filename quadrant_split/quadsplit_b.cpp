@@ -33,7 +33,8 @@ int main()
         // Keys (second, position) and a sentinel above every second value up to
         // 1000000000, so that the rank-half query has an answer once half points are in.
         quadsplit::rank_set rank_set;
-        rank_set.insert({1000000001, -1});
+        quadsplit::reserve(rank_set, static_cast<std::int64_t>(n) + 1);
+        quadsplit::insert(rank_set, {1000000001, -1});
 
         const std::int32_t half = n / 2;
         const std::int32_t lower_rank = half - 1;
@@ -46,7 +47,7 @@ int main()
                 top_first = points[i].first;
                 top_second = points[i].second;
             }
-            rank_set.insert({points[i].second, i});
+            quadsplit::insert(rank_set, {points[i].second, i});
         };
 
         // Warm-up: no quadrant can hold half points before lower_rank + 1 are in.
