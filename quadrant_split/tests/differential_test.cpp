@@ -74,7 +74,7 @@ class QuadsplitDifferential : public ::testing::TestWithParam<int> {};
 
 TEST_P(QuadsplitDifferential, EachMatchesTheDefinitionOnItsDomain)
 {
-    constexpr int per_shard = 150;
+    constexpr int per_shard = 100;
     for (int k = 0; k < per_shard; ++k) {
         const std::uint64_t seed = 7000003ULL * static_cast<std::uint64_t>(GetParam()) + static_cast<std::uint64_t>(k);
         support::rng g(seed);
@@ -98,7 +98,7 @@ TEST_P(QuadsplitDifferential, EachMatchesTheDefinitionOnItsDomain)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, QuadsplitDifferential, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Shards, QuadsplitDifferential, ::testing::Range(0, 12));
 
 // Larger instances, past the brute force: the programs against each other on the shared
 // domain (quadsplit-c only up to a few hundred points, its cost being cubic).

@@ -1,6 +1,7 @@
 // Exact answers of the three quadrant programs on hand-worked instances, where each
 // program's domain shows (odd n, negative first values, second values above 1000000000),
 // and their reports on input they cannot take.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,31 @@ TEST(QuadsplitBadInput, ReportedOnOneLineWithStatusOne)
     };
     support::expect_rejected("quadsplit-b", odd);
     support::expect_rejected("quadsplit-c", odd);
+}
+
+// Arbitrary token soup, often cut short: every run either answers (status 0, nothing on
+// stderr) or is refused with exactly one report line and status 1; never a crash.
+TEST(QuadsplitBadInput, ArbitraryTokensNeverCrash)
+{
+    const std::vector<std::string> tokens = {"0", "1", "2", "3", "-1", "7", "1000000001", "2147483647",
+                                             "-2147483648", "2147483648", "99999999999999999999", "+4",
+                                             "x", "-", "1e3", "0x10", "\n", " ", "4\t5", ""};
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        support::rng g(seed);
+        std::string input;
+        const auto count = g.uniform(0, 14);
+        for (std::int64_t k = 0; k < count; ++k) {
+            input += g.pick(tokens) + (g.chance(1, 6) ? "" : " ");
+        }
+        for (const std::string& p : programs) {
+            const support::run_result r = support::run(p, input);
+            const bool answered = r.status == 0 && r.err.empty();
+            const bool refused = r.status == 1 && r.err.rfind(p + ": ", 0) == 0 &&
+                                 r.err.find('\n') == r.err.size() - 1;
+            EXPECT_TRUE(answered || refused) << p << " status " << r.status << " stderr " << r.err
+                                             << support::instance_report(seed, input);
+        }
+    }
 }
 
 }  // namespace
