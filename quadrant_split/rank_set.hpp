@@ -1,0 +1,180 @@
+// The ordered rank set of the quadrant sweeps: distinct keys, each a pair of signed
+// 32-bit integers ordered lexicographically (first component, then second, both
+// signed), with insert, size and select(k), the key of 0-based rank k.
+//
+// A red-black search tree whose nodes live in one table and link to each other by
+// index; index 0 is the shared leaf (black, subtree size 0, never written), so no
+// link is ever empty. Every node keeps the number of nodes in its subtree, itself
+// included: insertion adds one to each node on the way down and the two rotations
+// recompute the sizes of the two nodes they move, so select can walk down by sizes.
+// Insert and select each cost O(log size); the tree height stays below
+// 2 log2(size + 1). A table instead of one allocation per node keeps the sweeps, whose
+// insertions land at random places, cheap on memory traffic.
+//
+// select answers with an empty optional for every rank no key has: a negative k, or
+// k >= size. Inserting a key that is already there changes nothing.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace quadsplit {
+
+using rank_key = std::pair<std::int32_t, std::int32_t>;
+
+struct rank_node {
+    rank_key key;
+    std::int32_t child[2] = {0, 0};   // left (smaller keys), right (larger keys)
+    std::int32_t size = 0;            // nodes in this subtree, this one included; 0 for the leaf
+    std::int32_t parent = 0;
+    bool red = false;
+};
+
+struct rank_set {
+    std::vector<rank_node> nodes = std::vector<rank_node>(1);   // nodes[0]: the shared leaf
+    std::int32_t root = 0;
+};
+
+inline std::int64_t size(const rank_set& set) { return set.nodes[set.root].size; }
+
+// Room for `count` keys without moving the table.
+inline void reserve(rank_set& set, std::int64_t count)
+{
+    if (count > 0 && count < std::numeric_limits<std::int32_t>::max()) {
+        set.nodes.reserve(static_cast<std::size_t>(count) + 1);
+    }
+}
+
+namespace detail {
+
+constexpr int left = 0;
+constexpr int right = 1;
+
+inline void resize_from_children(rank_set& s, std::int32_t v)
+{
+    rank_node& n = s.nodes[v];
+    n.size = s.nodes[n.child[left]].size + s.nodes[n.child[right]].size + 1;
+}
+
+// Which child of its parent v is (left or right).
+inline int side_of(const rank_set& s, std::int32_t v)
+{
+    return s.nodes[s.nodes[v].parent].child[right] == v ? right : left;
+}
+
+// x's child on side d moves up into x's place, and x becomes its child on the other
+// side; the moved child's inner subtree changes over to x.
+inline void rotate_up(rank_set& s, std::int32_t x, int d)
+{
+    auto& n = s.nodes;
+    const std::int32_t y = n[x].child[d];
+    const std::int32_t middle = n[y].child[1 - d];
+    n[x].child[d] = middle;
+    if (middle != 0) {
+        n[middle].parent = x;
+    }
+    const std::int32_t p = n[x].parent;
+    n[y].parent = p;
+    if (p == 0) {
+        s.root = y;
+    } else {
+        n[p].child[side_of(s, x)] = y;
+    }
+    n[y].child[1 - d] = x;
+    n[x].parent = y;
+    n[y].size = n[x].size;
+    resize_from_children(s, x);
+}
+
+// Restores the colour rules after the red node z was attached: no red node has a red
+// parent, and every path from a node down to the leaf meets as many black nodes.
+inline void repair_after_insert(rank_set& s, std::int32_t z)
+{
+    auto& n = s.nodes;
+    while (n[n[z].parent].red) {
+        const std::int32_t p = n[z].parent;
+        const std::int32_t g = n[p].parent;   // exists: the root is black, so p is not it
+        const int d = side_of(s, p);
+        const std::int32_t uncle = n[g].child[1 - d];
+        if (n[uncle].red) {   // recolour and go on two levels up
+            n[p].red = false;
+            n[uncle].red = false;
+            n[g].red = true;
+            z = g;
+            continue;
+        }
+        if (side_of(s, z) != d) {   // bring z to the outer side first
+            z = p;
+            rotate_up(s, z, 1 - d);
+        }
+        n[n[z].parent].red = false;
+        n[g].red = true;
+        rotate_up(s, g, d);
+    }
+    n[s.root].red = false;
+}
+
+}  // namespace detail
+
+// Adds `key`; false (and no change) when it is already there.
+inline bool insert(rank_set& set, const rank_key& key)
+{
+    auto& n = set.nodes;
+    if (n.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) {
+        throw std::length_error("rank set is full");
+    }
+    std::int32_t parent = 0;
+    int side = detail::left;
+    std::int32_t x = set.root;
+    while (x != 0) {
+        if (key == n[x].key) {
+            // Take back the counts added on the way down.
+            for (std::int32_t v = n[x].parent; v != 0; v = n[v].parent) {
+                --n[v].size;
+            }
+            return false;
+        }
+        ++n[x].size;
+        parent = x;
+        side = n[x].key < key ? detail::right : detail::left;
+        x = n[x].child[side];
+    }
+    const auto z = static_cast<std::int32_t>(n.size());
+    n.push_back(rank_node{key, {0, 0}, 1, parent, true});
+    if (parent == 0) {
+        set.root = z;
+    } else {
+        n[parent].child[side] = z;
+    }
+    detail::repair_after_insert(set, z);
+    return true;
+}
+
+// The key of 0-based rank k, or nothing when no key has that rank.
+inline std::optional<rank_key> select(const rank_set& set, std::int64_t k)
+{
+    if (k < 0 || k >= size(set)) {
+        return std::nullopt;
+    }
+    const auto& n = set.nodes;
+    std::int32_t v = set.root;
+    while (v != 0) {
+        const std::int64_t l = n[n[v].child[detail::left]].size;
+        if (k == l) {
+            return n[v].key;
+        }
+        if (k < l) {
+            v = n[v].child[detail::left];
+        } else {
+            k -= l + 1;
+            v = n[v].child[detail::right];
+        }
+    }
+    return std::nullopt;   // left the tree: no key has rank k
+}
+
+}  // namespace quadsplit
