@@ -9,7 +9,9 @@
 // ranges are clipped to them, and the spare cells 0 and n+1 .. u-1 take part.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -51,6 +53,30 @@ inline std::uint64_t physical_memory()
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
 
+// One query as read: kind t, bounds l and r, operand x, operator op ('=' unless t = 3).
+struct query {
+    std::int32_t t = 1, l = 0, r = 0, x = 0;
+    char op = '=';
+};
+
+inline query read_query(std::istream& in)
+{
+    query e;
+    e.t = suite::read_int<std::int32_t>(in, "a query kind");
+    e.l = suite::read_int<std::int32_t>(in, "a query bound");
+    e.r = suite::read_int<std::int32_t>(in, "a query bound");
+    if (e.t != 1) {
+        e.x = suite::read_int<std::int32_t>(in, "an operand");
+        if (e.t == 3) {
+            e.op = suite::read_char(in, "an operator");
+        }
+    }
+    return e;
+}
+
+// Queries answered together, plane by plane (see solve); about 1 MB of them.
+inline constexpr std::int32_t batch_size = 1 << 16;
+
 template <int plane_count, update_form Form>
 void solve()
 {
@@ -88,51 +114,70 @@ void solve()
         trees.emplace_back(plane_bits, b);
     }
 
+    // The planes are independent, so the queries are answered a batch at a time, plane
+    // by plane: every tree receives exactly the operations, in exactly the order, that a
+    // query-by-query loop would give it, but one plane's tree (a few MB) stays in cache
+    // for the whole batch instead of all planes' trees being walked for every query.
     const std::int32_t last = u - 1;
-    while (q-- > 0) {
-        const auto t = suite::read_int<std::int32_t>(in, "a query kind");
-        const auto l = suite::read_int<std::int32_t>(in, "a query bound");
-        const auto r = suite::read_int<std::int32_t>(in, "a query bound");
-        if (t == 1) {
-            std::int64_t sum = 0;
-            if (l <= r) {   // an empty range sums to 0
-                for (int b = 0; b < plane_count; ++b) {
-                    sum += static_cast<std::int64_t>(trees[b].q_sum(1, 0, last, l, r)) << b;
-                }
+    std::vector<query> batch;
+    std::vector<std::int64_t> sums;
+    batch.reserve(static_cast<std::size_t>(std::min(q, batch_size)));
+    while (q > 0) {
+        batch.clear();
+        std::exception_ptr fault;   // input that ends the run; the batch before it is answered
+        try {
+            while (q > 0 && static_cast<std::int32_t>(batch.size()) < batch_size) {
+                batch.push_back(read_query(in));
+                --q;
             }
-            out << sum << '\n';
-            continue;
+        } catch (const suite::input_error&) {
+            fault = std::current_exception();
         }
-        const auto x = suite::read_int<std::int32_t>(in, "an operand");
-        const char op = t == 3 ? suite::read_char(in, "an operator") : '=';
-        if (l > r) {   // an empty range changes nothing
-            continue;
-        }
+
+        sums.assign(batch.size(), 0);
         for (int b = 0; b < plane_count; ++b) {
-            const std::int32_t bit = (x >> b) & 1;
             xor_stree<Form>& tree = trees[b];
-            switch (op) {
-            case '=':
-                tree.q_set(1, 0, last, l, r, bit);
-                break;
-            case '^':
-                if (bit == 1) {
-                    tree.q_inverse(1, 0, last, l, r);
+            for (std::size_t k = 0; k < batch.size(); ++k) {
+                const query& e = batch[k];
+                if (e.l > e.r) {   // an empty range sums to 0 and changes nothing
+                    continue;
                 }
-                break;
-            case '|':
-                if (bit == 1) {
-                    tree.q_set(1, 0, last, l, r, 1);
+                if (e.t == 1) {
+                    sums[k] += static_cast<std::int64_t>(tree.q_sum(1, 0, last, e.l, e.r)) << b;
+                    continue;
                 }
-                break;
-            case '&':
-                if (bit == 0) {
-                    tree.q_set(1, 0, last, l, r, 0);
+                const std::int32_t bit = (e.x >> b) & 1;
+                switch (e.op) {
+                case '=':
+                    tree.q_set(1, 0, last, e.l, e.r, bit);
+                    break;
+                case '^':
+                    if (bit == 1) {
+                        tree.q_inverse(1, 0, last, e.l, e.r);
+                    }
+                    break;
+                case '|':
+                    if (bit == 1) {
+                        tree.q_set(1, 0, last, e.l, e.r, 1);
+                    }
+                    break;
+                case '&':
+                    if (bit == 0) {
+                        tree.q_set(1, 0, last, e.l, e.r, 0);
+                    }
+                    break;
+                default:   // an unknown operator changes nothing
+                    break;
                 }
-                break;
-            default:   // an unknown operator changes nothing
-                break;
             }
+        }
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            if (batch[k].t == 1) {
+                out << sums[k] << '\n';
+            }
+        }
+        if (fault) {
+            std::rethrow_exception(fault);
         }
     }
 }
