@@ -3,8 +3,8 @@
 
 For every case a room defines (bench/rooms/<room>.py, function cases(ctx)), it makes the
 input once (seeded, so every run measures the same bytes), runs the program and its
-read-only baseline several times, and reports the median wall time and the peak
-resident memory of each, and their ratio.
+read-only baseline alternately several times, and reports the best wall time and the peak
+resident memory of the program, the read-only time, and their ratio.
 
     bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--repeat 5]
 """
@@ -50,20 +50,32 @@ class Case:
         self.extra = extra         # seconds the target allows beyond the ratio (output)
 
 
-def measure(ctx, command, input_path, repeat):
-    """Median wall seconds and peak RSS (MiB) of `command` < input_path > /dev/null."""
-    times, peak = [], 0
+def run_once(ctx, command, input_path):
+    """Wall seconds and peak RSS (KiB) of one run of `command` < input_path > /dev/null."""
     result = ctx.work / "run-measured.out"
+    with open(input_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
+        subprocess.run([str(ctx.bin / "run-measured"), str(result), *command],
+                       stdin=stdin, stdout=devnull, check=True)
+    seconds, kib, status = result.read_text().split()
+    if int(status) != 0:
+        sys.exit(f"{command[0]} failed with status {status} on {input_path}")
+    return float(seconds), int(kib)
+
+
+def measure(ctx, case, repeat):
+    """Best wall seconds and peak MiB of the program, and best seconds of its baseline.
+
+    The program and its baseline run alternately, so a load that comes and goes weighs
+    on both alike; the best of the runs is the figure least disturbed by other work.
+    """
+    times, base_times, peak = [], [], 0
     for _ in range(repeat):
-        with open(input_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
-            subprocess.run([str(ctx.bin / "run-measured"), str(result), *command],
-                           stdin=stdin, stdout=devnull, check=True)
-        seconds, kib, status = result.read_text().split()
-        if int(status) != 0:
-            sys.exit(f"{command[0]} failed with status {status} on {input_path}")
-        times.append(float(seconds))
-        peak = max(peak, int(kib))
-    return statistics.median(times), peak / 1024
+        seconds, kib = run_once(ctx, case.command, case.input_path)
+        times.append(seconds)
+        peak = max(peak, kib)
+        if case.baseline:
+            base_times.append(run_once(ctx, case.baseline, case.input_path)[0])
+    return min(times), peak / 1024, (min(base_times) if base_times else None)
 
 
 def load_rooms(names):
@@ -87,13 +99,13 @@ def main():
     ctx = Context(args.bin, args.work)
     names = set(filter(None, args.rooms.split(",")))
 
+    print(f"best of {args.repeat} runs; ratio = (time - allowance) / read-only time")
     print(f"{'case':<44} {'time s':>8} {'MiB':>8} {'read s':>8} {'ratio':>6}  target")
     for room, module in load_rooms(names):
         print(f"[{room}]")
         for case in module.cases(ctx):
-            t, mem = measure(ctx, case.command, case.input_path, args.repeat)
-            if case.baseline:
-                tb, _ = measure(ctx, case.baseline, case.input_path, args.repeat)
+            t, mem, tb = measure(ctx, case, args.repeat)
+            if tb is not None:
                 ratio = f"{(t - case.extra) / tb:6.3g}" if tb > 0 else "     -"
                 base = f"{tb:8.3f}"
             else:
