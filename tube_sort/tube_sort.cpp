@@ -7,8 +7,9 @@
 // tube holds two balls of one colour or nothing, and exactly one tube is empty.
 // Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
 // outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
-// Cost: linear in n on average (two hash sets); memory about 110 bytes per tube at the
-// peak (n = 200000: 23 MB), the formatted answer included.
+// Cost: linear in n (the two colour sets are flag tables: O(1) operations, amortised for
+// taking the smallest member); memory about 70 bytes per tube at the peak (n = 200000:
+// 14 MB), the formatted answer included.
 //
 // Colours are vertices and a tube is an edge from its bottom colour to its top colour,
 // so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
@@ -17,14 +18,12 @@
 // the spare. What is left are directed cycles, each closed through the spare tube.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <deque>
 #include <iostream>
 #include <limits>
-#include <memory_resource>
-#include <sstream>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -97,13 +96,47 @@ int main()
             }
         };
 
-        // The sets only shrink after this; their nodes come from one pool, released at the
-        // end, so inserting is cheap and nodes of nearby colours lie close together.
-        std::pmr::monotonic_buffer_resource pool;
-        std::pmr::unordered_set<i32> pending(&pool);    // colours whose two balls lie in different tubes
-        std::pmr::unordered_set<i32> top_pair(&pool);   // pending colours lying on top twice
-        pending.reserve(static_cast<std::size_t>(n));
-        top_pair.reserve(static_cast<std::size_t>(n) / 4);   // a random puzzle's share
+        // Sets of colours 0 .. n-1, addressed directly: one flag per colour and a count.
+        // Their iteration order is increasing colour, and `first` scans from a cursor
+        // below which no colour is a member; after the classification the sets only
+        // shrink, so the cursor only moves up and all the scans of a phase together cost
+        // one pass over the flags. A general hash set would do the same job with a node
+        // and a hash per member and a random memory access per lookup.
+        struct colour_set {
+            std::vector<unsigned char> member;   // member[c] != 0 when c is in the set
+            i32 count = 0;
+            i32 cursor = 0;
+            explicit colour_set(i32 size) : member(static_cast<std::size_t>(size), 0) {}
+            bool contains(i32 c) const { return member[static_cast<std::size_t>(c)] != 0; }
+            bool empty() const { return count == 0; }
+            void insert(i32 c)
+            {
+                auto& f = member[static_cast<std::size_t>(c)];
+                if (f == 0) {
+                    f = 1;
+                    ++count;
+                    cursor = std::min(cursor, c);
+                }
+            }
+            void erase(i32 c)
+            {
+                auto& f = member[static_cast<std::size_t>(c)];
+                if (f != 0) {
+                    f = 0;
+                    --count;
+                }
+            }
+            // The smallest member; the set must not be empty.
+            i32 first()
+            {
+                while (member[static_cast<std::size_t>(cursor)] == 0) {
+                    ++cursor;
+                }
+                return cursor;
+            }
+        };
+        colour_set pending(n);    // colours whose two balls lie in different tubes
+        colour_set top_pair(n);   // pending colours lying on top twice
         for (i32 c = 0; c < n; ++c) {
             const auto& h = hold(c);
             if (h[0] == h[1]) {
@@ -129,7 +162,7 @@ int main()
         // Chain phase: one colour lying on top twice at a time.
         std::deque<i32> chain;
         while (!top_pair.empty()) {
-            const i32 u = *top_pair.begin();
+            const i32 u = top_pair.first();
             top_pair.erase(u);
             pending.erase(u);
             chain.assign({hold(u)[0], hold(u)[1]});
@@ -179,11 +212,13 @@ int main()
 
         // Cycle phase: every pending colour lies once at a bottom and once on top, and
         // each cycle is closed through the spare tube, which ends empty again.
-        for (const i32 c : pending) {
-            order_holders(c);
+        for (i32 c = 0; c < n; ++c) {   // the members of `pending`, in its order
+            if (pending.contains(c)) {
+                order_holders(c);
+            }
         }
         while (!pending.empty()) {
-            const i32 v = *pending.begin();
+            const i32 v = pending.first();
             const i32 p = hold(v)[0];
             const i32 w = at(p).top();
             move(p, spare);
@@ -199,13 +234,26 @@ int main()
             }
         }
 
-        // Formatted into a string stream first and written in one insertion: through the
-        // synchronised standard output every insertion would be a C library call.
-        std::stringstream text;
-        text << moves.size() << '\n';
+        // The answer is formatted into one buffer and written in one insertion. The
+        // numbers are converted by hand (std::to_chars, the same decimal digits as the
+        // stream operators) because the answer has up to 1.5 n + 1 lines and formatting
+        // each number through a stream's locale machinery costs several times the
+        // conversion itself; through the synchronised standard output every separate
+        // insertion would also be a C library call.
+        char digits[16];
+        const auto width = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n + 1).ptr - digits);
+        std::string text(24 + moves.size() * (2 * width + 2), '\0');
+        char* out = text.data();
+        char* const end = out + text.size();
+        out = std::to_chars(out, end, moves.size()).ptr;
+        *out++ = '\n';
         for (const auto& [from, to] : moves) {
-            text << from + 1 << ' ' << to + 1 << '\n';
+            out = std::to_chars(out, end, from + 1).ptr;
+            *out++ = ' ';
+            out = std::to_chars(out, end, to + 1).ptr;
+            *out++ = '\n';
         }
-        std::cout << text.rdbuf();
+        text.resize(static_cast<std::size_t>(out - text.data()));
+        std::cout << text;
     });
 }
