@@ -2,7 +2,7 @@
 
 The tagged revisions (c, d, e) run the full mixed workload (q = 200000). Revisions a and b
 walk an untagged update down to every block it covers, which in plane 0 is linear in the
-range's length: they run shorter workloads (q = 20000) that show that cost beside e.
+range's length: they run shorter workloads that show that cost beside e.
 """
 import random
 
@@ -51,16 +51,22 @@ def cases(ctx):
     for rev in "cde":
         out.append(ctx.case(f"rangexor-{rev} mixed q=2e5", ctx.program(f"rangexor-{rev}"), full, base,
                             "<= 1 s, <= 250 MB"))
-    short = ctx.input_file("rangexor-mixed-20k.txt", mixed(20000))
-    for rev in "abe":
-        out.append(ctx.case(f"rangexor-{rev} mixed q=2e4", ctx.program(f"rangexor-{rev}"), short, base,
-                            "a, b: untagged updates linear in plane 0"))
-    assign = ctx.input_file("rangexor-long-assign.txt", long_updates(20000, lambda l, r, x: f"2 {l} {r} {x}"))
-    flip = ctx.input_file("rangexor-long-flip.txt", long_updates(20000, lambda l, r, x: f"3 {l} {r} {x} ^"))
+    # Revision a pays the range's length for every assignment-like update (=, |, &) in every
+    # plane (2^-b of it in plane b), b only for flips: they get smaller workloads.
+    small = ctx.input_file("rangexor-mixed-2k.txt", mixed(2000))
     for rev in "ae":
-        out.append(ctx.case(f"rangexor-{rev} long assignments q=2e4", ctx.program(f"rangexor-{rev}"), assign, base,
+        out.append(ctx.case(f"rangexor-{rev} mixed q=2e3", ctx.program(f"rangexor-{rev}"), small, base,
+                            "a: untagged assignments, linear in the range" if rev == "a" else "tagged"))
+    short = ctx.input_file("rangexor-mixed-20k.txt", mixed(20000))
+    for rev in "be":
+        out.append(ctx.case(f"rangexor-{rev} mixed q=2e4", ctx.program(f"rangexor-{rev}"), short, base,
+                            "b: untagged flips, linear in the range" if rev == "b" else "tagged"))
+    assign = ctx.input_file("rangexor-long-assign-2k.txt", long_updates(2000, lambda l, r, x: f"2 {l} {r} {x}"))
+    flip = ctx.input_file("rangexor-long-flip-2k.txt", long_updates(2000, lambda l, r, x: f"3 {l} {r} {x} ^"))
+    for rev in "ae":
+        out.append(ctx.case(f"rangexor-{rev} long assignments q=2e3", ctx.program(f"rangexor-{rev}"), assign, base,
                             "a: linear per assignment (by design)" if rev == "a" else "tagged"))
     for rev in "be":
-        out.append(ctx.case(f"rangexor-{rev} long flips q=2e4", ctx.program(f"rangexor-{rev}"), flip, base,
+        out.append(ctx.case(f"rangexor-{rev} long flips q=2e3", ctx.program(f"rangexor-{rev}"), flip, base,
                             "b: linear per flip (by design)" if rev == "b" else "tagged"))
     return out
