@@ -7,7 +7,6 @@
 // Coordinates may be any signed 32-bit values. Bad input (a negative n, a missing or
 // malformed number, one beyond 32 bits) ends with "quadsplit-a: <what>" and status 1.
 // Cost: O(n log n) time, about 60 bytes per point.
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <set>
@@ -29,7 +28,7 @@ void solve()
     }
     const std::int32_t half = n / 2;
     std::vector<quadsplit::point> points = quadsplit::read_points(in, n);
-    std::sort(points.begin(), points.end());
+    quadsplit::sort_points(points);
 
     // (second, position): the position keeps equal second values apart, so the set
     // behaves as a multiset of the second values inserted so far.

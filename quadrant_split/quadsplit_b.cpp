@@ -11,9 +11,9 @@
 // negative n, a missing or malformed number, one beyond 32 bits) ends with
 // "quadsplit-b: <what>" and status 1. Cost: O(n log n) time, about 60 bytes per point.
 // The standard streams keep their default, synchronised and tied, set-up.
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 #include "rank_set.hpp"
 #include "read_points.hpp"
@@ -28,7 +28,7 @@ int main()
         std::istream& in = std::cin;
         const std::int32_t n = quadsplit::read_count(in);
         std::vector<quadsplit::point> points = quadsplit::read_points(in, n);
-        std::sort(points.begin(), points.end());
+        quadsplit::sort_points(points);
 
         // Keys (second, position) and a sentinel above every second value up to
         // 1000000000, so that the rank-half query has an answer once half points are in.

@@ -8,8 +8,14 @@
 // included: insertion adds one to each node on the way down and the two rotations
 // recompute the sizes of the two nodes they move, so select can walk down by sizes.
 // Insert and select each cost O(log size); the tree height stays below
-// 2 log2(size + 1). A table instead of one allocation per node keeps the sweeps, whose
-// insertions land at random places, cheap on memory traffic.
+// 2 log2(size + 1).
+//
+// A node is 24 bytes: the key packed into one unsigned 64-bit word whose unsigned
+// order is the signed lexicographic order of the pair (each half has its sign bit
+// flipped), so one comparison decides each step, and the colour shares a word with
+// the parent link. The walks of a sweep land at random places in a table of several
+// megabytes, so their cost is cache misses: each step down asks for both children's
+// lines as soon as it has the node, before the comparison has chosen one.
 //
 // select answers with an empty optional for every rank no key has: a negative k, or
 // k >= size. Inserting a key that is already there changes nothing.
@@ -26,13 +32,30 @@ namespace quadsplit {
 
 using rank_key = std::pair<std::int32_t, std::int32_t>;
 
+// The packed form of a key: unsigned order of the words is the order of the pairs.
+inline std::uint64_t pack(const rank_key& key)
+{
+    constexpr std::uint32_t sign = 0x80000000u;
+    return (std::uint64_t{static_cast<std::uint32_t>(key.first) ^ sign} << 32) |
+           (static_cast<std::uint32_t>(key.second) ^ sign);
+}
+
+inline rank_key unpack(std::uint64_t word)
+{
+    constexpr std::uint32_t sign = 0x80000000u;
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(word >> 32) ^ sign),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(word) ^ sign)};
+}
+
 struct rank_node {
-    rank_key key;
+    std::uint64_t key = 0;            // packed
     std::int32_t child[2] = {0, 0};   // left (smaller keys), right (larger keys)
     std::int32_t size = 0;            // nodes in this subtree, this one included; 0 for the leaf
-    std::int32_t parent = 0;
-    bool red = false;
+    std::uint32_t parent : 31 = 0;    // table indices stay below 2^31 - 1
+    std::uint32_t red : 1 = 0;
 };
+
+inline rank_key key_of(const rank_node& node) { return unpack(node.key); }
 
 struct rank_set {
     std::vector<rank_node> nodes = std::vector<rank_node>(1);   // nodes[0]: the shared leaf
@@ -118,39 +141,69 @@ inline void repair_after_insert(rank_set& s, std::int32_t z)
     n[s.root].red = false;
 }
 
+// Walks down to where `key` belongs, adding one to each size on the way. Returns the
+// parent-to-be and the side of it (0 when the set is empty), or -1 when the key is
+// there already (and the sizes are as before).
+inline std::pair<std::int32_t, int> descend(rank_set& s, std::uint64_t key)
+{
+    auto& n = s.nodes;
+    std::int32_t parent = 0;
+    int side = left;
+    std::int32_t x = s.root;
+    while (x != 0) {
+        rank_node& v = n[x];
+        if (key == v.key) {
+            // Take back the counts added on the way down.
+            for (std::int32_t u = static_cast<std::int32_t>(v.parent); u != 0;
+                 u = static_cast<std::int32_t>(n[u].parent)) {
+                --n[u].size;
+            }
+            return {-1, left};
+        }
+        ++v.size;
+        parent = x;
+        __builtin_prefetch(&n[v.child[left]]);
+        __builtin_prefetch(&n[v.child[right]]);
+        side = v.key < key ? right : left;
+        x = v.child[side];
+    }
+    return {parent, side};
+}
+
+// Links the new red node z below `parent` and restores the colour rules.
+inline void attach(rank_set& s, std::int32_t z, std::uint64_t key, std::int32_t parent, int side)
+{
+    rank_node& node = s.nodes[z];
+    node.key = key;
+    node.child[left] = 0;
+    node.child[right] = 0;
+    node.size = 1;
+    node.parent = static_cast<std::uint32_t>(parent);
+    node.red = 1;
+    if (parent == 0) {
+        s.root = z;
+    } else {
+        s.nodes[parent].child[side] = z;
+    }
+    repair_after_insert(s, z);
+}
+
 }  // namespace detail
 
 // Adds `key`; false (and no change) when it is already there.
 inline bool insert(rank_set& set, const rank_key& key)
 {
-    auto& n = set.nodes;
-    if (n.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) {
+    if (set.nodes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - 1)) {
         throw std::length_error("rank set is full");
     }
-    std::int32_t parent = 0;
-    int side = detail::left;
-    std::int32_t x = set.root;
-    while (x != 0) {
-        if (key == n[x].key) {
-            // Take back the counts added on the way down.
-            for (std::int32_t v = n[x].parent; v != 0; v = n[v].parent) {
-                --n[v].size;
-            }
-            return false;
-        }
-        ++n[x].size;
-        parent = x;
-        side = n[x].key < key ? detail::right : detail::left;
-        x = n[x].child[side];
+    const std::uint64_t packed = pack(key);
+    const auto [parent, side] = detail::descend(set, packed);
+    if (parent < 0) {
+        return false;
     }
-    const auto z = static_cast<std::int32_t>(n.size());
-    n.push_back(rank_node{key, {0, 0}, 1, parent, true});
-    if (parent == 0) {
-        set.root = z;
-    } else {
-        n[parent].child[side] = z;
-    }
-    detail::repair_after_insert(set, z);
+    const auto z = static_cast<std::int32_t>(set.nodes.size());
+    set.nodes.emplace_back();
+    detail::attach(set, z, packed, parent, side);
     return true;
 }
 
@@ -163,9 +216,10 @@ inline std::optional<rank_key> select(const rank_set& set, std::int64_t k)
     const auto& n = set.nodes;
     std::int32_t v = set.root;
     while (v != 0) {
+        __builtin_prefetch(&n[n[v].child[detail::right]]);   // the left child is read at once
         const std::int64_t l = n[n[v].child[detail::left]].size;
         if (k == l) {
-            return n[v].key;
+            return key_of(n[v]);
         }
         if (k < l) {
             v = n[v].child[detail::left];

@@ -29,11 +29,12 @@ int check_subtree(const rank_set& s, std::int32_t v, std::int32_t parent, const 
         return 1;
     }
     const rank_node& n = s.nodes[v];
-    if (n.parent != parent) {
+    const rank_key key = key_of(n);
+    if (static_cast<std::int32_t>(n.parent) != parent) {
         fault = "parent link of node " + std::to_string(v);
         return -1;
     }
-    if ((low && !(*low < n.key)) || (high && !(n.key < *high))) {
+    if ((low && !(*low < key)) || (high && !(key < *high))) {
         fault = "key order at node " + std::to_string(v);
         return -1;
     }
@@ -41,8 +42,8 @@ int check_subtree(const rank_set& s, std::int32_t v, std::int32_t parent, const 
         fault = "red child of a red node at " + std::to_string(v);
         return -1;
     }
-    const int l = check_subtree(s, n.child[0], v, low, &n.key, depth + 1, max_depth, fault);
-    const int r = check_subtree(s, n.child[1], v, &n.key, high, depth + 1, max_depth, fault);
+    const int l = check_subtree(s, n.child[0], v, low, &key, depth + 1, max_depth, fault);
+    const int r = check_subtree(s, n.child[1], v, &key, high, depth + 1, max_depth, fault);
     if (l < 0 || r < 0) {
         return -1;
     }
