@@ -9,39 +9,36 @@ import random
 N = 200000
 
 
-def mixed(q, seed=1):
-    """Sums, assignments and all three operators over random ranges."""
+def instance(q, value_bits, query, seed):
+    """n = N random values below 2^value_bits, then q lines query(g, i)."""
     def make(f):
         g = random.Random(seed)
         f.write(f"{N} {q}\n")
-        f.write(" ".join(str(g.randrange(0, 1 << 17)) for _ in range(N)) + "\n")
-        lines = []
-        for _ in range(q):
-            l, r = sorted((g.randint(1, N), g.randint(1, N)))
-            kind = g.randrange(4)
-            if kind < 2:
-                lines.append(f"1 {l} {r}")
-            elif kind == 2:
-                lines.append(f"2 {l} {r} {g.randrange(0, 1 << 17)}")
-            else:
-                lines.append(f"3 {l} {r} {g.randrange(0, 1 << 17)} {g.choice('^|&=')}")
-        f.write("\n".join(lines) + "\n")
+        f.write(" ".join(str(g.randrange(0, 1 << value_bits)) for _ in range(N)) + "\n")
+        f.write("\n".join(query(g, i) for i in range(q)) + "\n")
     return make
+
+
+def mixed(q, seed=1):
+    """Sums, assignments and all three operators over random ranges."""
+    def query(g, _):
+        l, r = sorted((g.randint(1, N), g.randint(1, N)))
+        kind = g.randrange(4)
+        if kind < 2:
+            return f"1 {l} {r}"
+        if kind == 2:
+            return f"2 {l} {r} {g.randrange(0, 1 << 17)}"
+        return f"3 {l} {r} {g.randrange(0, 1 << 17)} {g.choice('^|&=')}"
+    return instance(q, 17, query, seed)
 
 
 def long_updates(q, update, seed=2):
     """Updates over long ranges alternating with sums: what an untagged update pays for."""
-    def make(f):
-        g = random.Random(seed)
-        f.write(f"{N} {q}\n")
-        f.write(" ".join(str(g.randrange(0, 1 << 15)) for _ in range(N)) + "\n")
-        lines = []
-        for i in range(q):
-            l = g.randint(1, N // 10)
-            r = g.randint(N - N // 10, N)
-            lines.append(update(l, r, g.randrange(1, 1 << 15)) if i % 2 else f"1 {l} {r}")
-        f.write("\n".join(lines) + "\n")
-    return make
+    def query(g, i):
+        l = g.randint(1, N // 10)
+        r = g.randint(N - N // 10, N)
+        return update(l, r, g.randrange(1, 1 << 15)) if i % 2 else f"1 {l} {r}"
+    return instance(q, 15, query, seed)
 
 
 def cases(ctx):
