@@ -54,9 +54,8 @@ int main()
             for (int c = 1; c <= m; ++c) {
                 char ch{};
                 if (!(std::cin >> ch)) {
-                    throw suite::input_error("the grid ends at row " + std::to_string(r) + ", column " +
-                                             std::to_string(c) + " of " + std::to_string(n) + " x " +
-                                             std::to_string(m));
+                    suite::fail("the grid ends at row " + std::to_string(r) + ", column " +
+                                std::to_string(c) + " of " + std::to_string(n) + " x " + std::to_string(m));
                 }
                 state[r][c] = ch == '.' ? free_cell : marked;
             }

@@ -51,7 +51,7 @@ inline puzzle read_puzzle(std::istream& in)
         for (auto& c : t.ball) {
             c = suite::read_int<std::int32_t>(in, "a colour");
             if (c < 1 || c > p.n) {
-                suite::require(false, "colour " + std::to_string(c) + " is outside 1 .. " + std::to_string(p.n));
+                suite::fail("colour " + std::to_string(c) + " is outside 1 .. " + std::to_string(p.n));
             }
         }
         p.tubes.push_back(t);
@@ -61,7 +61,7 @@ inline puzzle read_puzzle(std::istream& in)
     for (std::size_t i = 0; i < n; ++i) {
         for (const auto c : p.tubes[i].ball) {
             if (++count[static_cast<std::size_t>(c)] > 2) {
-                suite::require(false, "colour " + std::to_string(c) + " occurs more than twice");
+                suite::fail("colour " + std::to_string(c) + " occurs more than twice");
             }
         }
     }

@@ -56,7 +56,7 @@ int main()
         auto read_colour = [n](const char* what) {
             const i32 c = suite::read_int<i32>(std::cin, what);
             if (c < 1 || c > n) {
-                suite::require(false, "colour " + std::to_string(c) + " is outside 1 .. " + std::to_string(n));
+                suite::fail("colour " + std::to_string(c) + " is outside 1 .. " + std::to_string(n));
             }
             return c - 1;
         };
@@ -77,7 +77,7 @@ int main()
             for (const i32 c : tubes[static_cast<std::size_t>(i)].ball) {
                 auto& h = holders[static_cast<std::size_t>(c)];
                 if (h[1] >= 0) {
-                    suite::require(false, "colour " + std::to_string(c + 1) + " occurs more than twice");
+                    suite::fail("colour " + std::to_string(c + 1) + " occurs more than twice");
                 }
                 h[h[0] >= 0 ? 1 : 0] = i;
             }

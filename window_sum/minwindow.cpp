@@ -49,9 +49,9 @@ void solve()
     sorted_values.reserve(static_cast<std::size_t>(std::min(n, reserve_cap)));
     for (std::int32_t i = 0; i < n; ++i) {
         const auto a = suite::read_int<std::int64_t>(in, "a value");
-        if (a < -value_limit || a > value_limit) {   // the message is built only when needed
-            suite::require(false, "a value is outside [-" + std::to_string(value_limit) + ", " +
-                                      std::to_string(value_limit) + "]: " + std::to_string(a));
+        if (a < -value_limit || a > value_limit) {
+            suite::fail("a value is outside [-" + std::to_string(value_limit) + ", " +
+                        std::to_string(value_limit) + "]: " + std::to_string(a));
         }
         sorted_values.push_back(a);
     }

@@ -65,11 +65,19 @@ inline std::string read_word(std::istream& in, const char* what)
     throw input_error(std::string("input ends before ") + what);
 }
 
-// Throws unless `ok`; for limits that the instance itself breaks (a size beyond a table...).
+// Ends the run with `what` as the report; for an instance that breaks a limit of its own
+// (a size beyond a table, a colour out of range, ...). On a hot path, test first and build
+// the message only here, when it is needed.
+[[noreturn]] inline void fail(const std::string& what)
+{
+    throw input_error(what);
+}
+
+// fail(what) unless `ok`.
 inline void require(bool ok, const std::string& what)
 {
     if (!ok) {
-        throw input_error(what);
+        fail(what);
     }
 }
 
