@@ -110,7 +110,7 @@ inline int output_error() noexcept
         }
     };
     errno = 0;
-    attempt(std::cout.rdbuf()->pubsync() == 0);
+    attempt(std::cout.rdbuf() == nullptr || std::cout.rdbuf()->pubsync() == 0);
     errno = 0;
     attempt(std::fflush(stdout) == 0);
     attempt(!std::ferror(stdout));
