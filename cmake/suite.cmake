@@ -26,22 +26,34 @@ function(suite_program name)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
-# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [LIBS ...] [LABELS label ...]):
+# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...] [LIBS ...]
+#            [LABELS label ...] [TIMEOUT seconds]):
 # a GoogleTest executable. PROGRAMS names the programs the test runs as child processes;
-# they are built first. LABELS tags its tests for ctest -L / -LE (e.g. "slow").
+# they are built first. INCLUDES adds include directories (a room's headers, for tests
+# that use them in-process). LABELS tags its tests for ctest -L / -LE (e.g. "slow").
+# TIMEOUT bounds each of its tests (ctest fails one that runs longer): a backstop for a
+# program whose cost has gone quadratic, far above what the tests need.
+# Without SUITE_TESTS it does nothing, so a room's tests/ folder needs no guard.
 function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;PROGRAMS;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;PROGRAMS;INCLUDES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE suite_testing ${T_LIBS})
+  target_include_directories(${name} PRIVATE ${T_INCLUDES})
   if(T_PROGRAMS)
     add_dependencies(${name} ${T_PROGRAMS})
   endif()
   set(properties "")
   if(T_LABELS)
-    set(properties PROPERTIES LABELS "${T_LABELS}")
+    list(APPEND properties LABELS "${T_LABELS}")
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND properties TIMEOUT ${T_TIMEOUT})
+  endif()
+  if(properties)
+    set(properties PROPERTIES ${properties})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()

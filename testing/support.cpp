@@ -45,7 +45,7 @@ struct pipe_pair {
 
 }  // namespace
 
-run_result run(std::string_view program, std::string_view input)
+run_result run(std::string_view program, std::string_view input, const run_options& options)
 {
     const std::string path = program_path(program);
     pipe_pair in, out, err;
@@ -53,7 +53,12 @@ run_result run(std::string_view program, std::string_view input)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    if (options.stdout_path.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, options.stdout_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
 
     // The test ignores SIGPIPE (a child may stop reading early); the child gets it back.
@@ -65,9 +70,13 @@ run_result run(std::string_view program, std::string_view input)
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 
-    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+    for (const std::string& a : options.args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
     pid_t pid = -1;
-    const int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv, environ);
+    const int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
@@ -76,6 +85,9 @@ run_result run(std::string_view program, std::string_view input)
     in.close_read();
     out.close_write();
     err.close_write();
+    if (!options.stdout_path.empty()) {
+        out.close_read();   // the child writes to the file, not to this pipe
+    }
     set_nonblocking(in.fd[1]);
 
     // Feed standard input and drain both outputs at once, so no pipe fills up and blocks.

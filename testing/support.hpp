@@ -1,7 +1,8 @@
 // Test support shared by every room.
 //
 //  - run(program, input): runs a built program on the given standard input and
-//    captures its standard output, standard error and exit status.
+//    captures its standard output, standard error and exit status; run_options add
+//    command-line arguments or send standard output to a file (such as /dev/full).
 //  - rng: a seeded PRNG whose sequence is the same on every platform and library,
 //    so a seed printed by a failing test reproduces the instance anywhere.
 //  - instance_report(seed, input): the text a failing randomized test prints.
@@ -27,8 +28,14 @@ struct run_result {
 // Path of a built program of the suite, by name ("rangexor-a").
 std::string program_path(std::string_view program);
 
+struct run_options {
+    std::vector<std::string> args;   // command-line arguments after the program's path
+    std::string stdout_path;         // when set, standard output goes to this file
+                                     // (opened for writing) and `out` stays empty
+};
+
 // Runs `program` (a name or a path) with `input` on standard input.
-run_result run(std::string_view program, std::string_view input);
+run_result run(std::string_view program, std::string_view input, const run_options& options = {});
 
 // splitmix64: tiny, fast, and fully specified, unlike the standard distributions.
 class rng {

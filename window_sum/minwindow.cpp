@@ -2,20 +2,29 @@
 // consecutive integers [c, c + W - 1] inside [1, L] covers; the sum of all distinct
 // values when no window fits (W > L). Repeated values count once.
 //
-// Input: n L W (signed 32-bit, n >= 0), then n values (signed 64-bit, each within
-// [-2^32, 2^32], so that every sum and every window bound below stays inside 64 bits).
+// Input: n L W (signed 32-bit, n >= 0), then n values (signed 64-bit).
 // Output: one line, the smallest sum found, as a signed 64-bit decimal.
 // Method: the values sorted with repeats removed; the candidate window starts (every
 // value a, a - W when a > W, a + 1, and 1) in ascending order; one two-pointer sweep
-// that keeps the sum inside the current window. Values <= 0 and W <= 0 take part in
-// the same arithmetic: every candidate start whose window ends at or below L is
-// evaluated, whether or not it is >= 1.
+// that keeps the sums of the values below the window start and below the window end.
+// Values <= 0 and W <= 0 take part in the same arithmetic: every candidate start whose
+// window ends at or below L is evaluated, whether or not it is >= 1.
+// Limits: every value the computation forms is exact in signed 64 bits, or the instance
+// is refused with "minwindow: <what overflows>" and status 1. The values formed are:
+// the running sum of the distinct values, added from the smallest up (its extremes are
+// the sum of the negative values and the total; every sum below a window bound is one
+// of its steps); a + 1 for every value; a - W for every value a > W; and, for each start
+// c the sweep reaches (up to and including the first whose window ends beyond L, which
+// stops it), c + W and the window sum, (sum of the values below c + W) - (sum of the
+// values below c). The stop test compares c + W with L + 1, which is always exact.
+// So, for example, a value of 2^63 - 1 is refused (a + 1), and with W < 0 a value
+// below -2^63 - W is refused (c + W); a window sum leaves 64 bits only for W < 0, and
+// only by a window of negative values summing to exactly -2^63.
 // Cost: O(n log n) for the sort, linear after it; memory 8 to 16 bytes per value
 // read (the array grows by doubling) and 24 per distinct value.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,11 +34,6 @@ namespace {
 
 // One instance per run: no count of test cases is read.
 constexpr bool multitest = false;
-
-// Largest magnitude of a value. With at most 2^31 - 1 values of magnitude at most 2^32,
-// every sum of values stays below 2^63, and a + 1, a - W and c + W stay far inside
-// 64 bits for any 32-bit W.
-constexpr std::int64_t value_limit = std::int64_t{1} << 32;
 
 // Storage for at most this many values is reserved up front; beyond it, storage grows
 // with the values actually read, so a huge n on a short input fails at the end of the
@@ -48,17 +52,33 @@ void solve()
     std::vector<std::int64_t> sorted_values;
     sorted_values.reserve(static_cast<std::size_t>(std::min(n, reserve_cap)));
     for (std::int32_t i = 0; i < n; ++i) {
-        const auto a = suite::read_int<std::int64_t>(in, "a value");
-        if (a < -value_limit || a > value_limit) {
-            suite::fail("a value is outside [-" + std::to_string(value_limit) + ", " +
-                        std::to_string(value_limit) + "]: " + std::to_string(a));
-        }
-        sorted_values.push_back(a);
+        sorted_values.push_back(suite::read_int<std::int64_t>(in, "a value"));
     }
     std::sort(sorted_values.begin(), sorted_values.end());
     sorted_values.erase(std::unique(sorted_values.begin(), sorted_values.end()), sorted_values.end());
     const std::size_t m = sorted_values.size();
-    const std::int64_t total = std::accumulate(sorted_values.begin(), sorted_values.end(), std::int64_t{0});
+
+    // Added from the smallest up, the running sum falls to the sum of the negative values
+    // and then rises to the total; every sum below a window bound is one of its steps, so
+    // once it has fitted, the sweep's running sums fit too.
+    std::int64_t total = 0;
+    for (const std::int64_t a : sorted_values) {
+        if (__builtin_add_overflow(total, a, &total)) {
+            suite::fail("the sum of the distinct values, added from the smallest up, leaves signed 64 bits");
+        }
+    }
+    // a + 1 and a - W grow with a: when they fit for the largest value, they fit for all.
+    if (m > 0) {
+        const std::int64_t top = sorted_values.back();
+        std::int64_t start = 0;
+        if (__builtin_add_overflow(top, 1, &start)) {
+            suite::fail("the start a + 1 for the value " + std::to_string(top) + " leaves signed 64 bits");
+        }
+        if (top > W && __builtin_sub_overflow(top, W, &start)) {
+            suite::fail("the start a - W for the value " + std::to_string(top) + " and W = " +
+                        std::to_string(W) + " leaves signed 64 bits");
+        }
+    }
 
     // The candidate starts, ascending. The values and the values plus one interleave
     // in order (v0, v0 + 1, v1, v1 + 1, ...: the values are distinct); the values above
@@ -92,21 +112,31 @@ void solve()
         starts.insert(std::upper_bound(starts.begin(), starts.end(), std::int64_t{1}), std::int64_t{1});
     }
 
-    // inside = (sum of the values below the window end) - (sum of the values below its
-    // start); p and q count those values and only move forward.
+    // The window sum is (sum of the values below the window end) - (sum of the values
+    // below its start); p and q count those values and only move forward. Both running
+    // sums are steps of the total's, which fitted; their difference is checked.
     std::int64_t best = total;
-    std::int64_t inside = 0;
+    std::int64_t below_start = 0, below_end = 0;
     std::size_t p = 0, q = 0;
     for (const std::int64_t c : starts) {
-        const std::int64_t e = c + W;
-        if (e - 1 > L) {
-            break;   // this window and every later one end beyond L
+        std::int64_t e = 0;
+        if (__builtin_add_overflow(c, W, &e)) {
+            suite::fail("the window end c + W for the start c = " + std::to_string(c) + " and W = " +
+                        std::to_string(W) + " leaves signed 64 bits");
+        }
+        if (e > L + 1) {
+            break;   // the window [c, e - 1] and every later one end beyond L
         }
         while (p < m && sorted_values[p] < c) {
-            inside -= sorted_values[p++];
+            below_start += sorted_values[p++];
         }
         while (q < m && sorted_values[q] < e) {
-            inside += sorted_values[q++];
+            below_end += sorted_values[q++];
+        }
+        std::int64_t inside = 0;
+        if (__builtin_sub_overflow(below_end, below_start, &inside)) {
+            suite::fail("the window sum for the start c = " + std::to_string(c) + " and W = " +
+                        std::to_string(W) + " leaves signed 64 bits");
         }
         if (inside < best) {
             best = inside;

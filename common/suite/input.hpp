@@ -5,9 +5,16 @@
 // input that ends early, a token that is not a number, or a number that does not
 // fit its width raises `input_error`. `run_guarded` turns that (and failed storage)
 // into the suite's one-line report, `<program>: <what is wrong>`, and status 1.
-// Answers written before the fault stay written.
+// Answers written before the fault stay written. It also makes sure the answer reached
+// standard output: when it could not be written in full (a full device, a closed
+// descriptor, ...), the run ends with `<program>: cannot write the answer: <reason>`
+// and status 1, never with a silent 0.
 #pragma once
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <iostream>
 #include <limits>
 #include <new>
@@ -81,19 +88,61 @@ inline void require(bool ok, const std::string& what)
     }
 }
 
-inline void report(const char* program, const char* what)
+inline void report(const char* program, const char* what, const char* detail = "")
 {
-    std::cout.flush();
-    std::cerr << program << ": " << what << '\n';
+    std::cerr << program << ": " << what << detail << '\n';
+}
+
+// Pushes out whatever standard output still holds and says whether everything the
+// program wrote reached it: 0 when it did, else the error number of the failure. Both
+// stream set-ups are covered: decoupled streams keep their own buffer (written by
+// pubsync, bypassing the stream state so that a buffer left by an earlier failure is
+// tried again and reports its error afresh); synchronised streams write through C's
+// stdout (fflush, then its error flag). A failure whose error number is lost is EIO.
+inline int output_error() noexcept
+{
+    bool failed = !std::cout.good();   // an earlier write failed; errno may still tell why
+    int error = failed ? errno : 0;
+    auto attempt = [&](bool ok) {
+        if (!ok) {
+            failed = true;
+            error = errno != 0 ? errno : error;
+        }
+    };
+    errno = 0;
+    attempt(std::cout.rdbuf() == nullptr || std::cout.rdbuf()->pubsync() == 0);
+    errno = 0;
+    attempt(std::fflush(stdout) == 0);
+    attempt(!std::ferror(stdout));
+    if (!failed) {
+        return 0;
+    }
+    return error != 0 ? error : EIO;
 }
 
 // Runs a program body and maps its failures to the suite's report and exit status.
+// Exactly one line goes to standard error. When the answer cannot be written in full,
+// that is the line, even when bad input also ended the run: the answers printed before
+// the input fault are then not on standard output, and a report of the input alone
+// would claim they are.
 template <class Body>
 int run_guarded(const char* program, Body&& body) noexcept
 {
+    std::exception_ptr fault;
     try {
         body();
+    } catch (...) {
+        fault = std::current_exception();
+    }
+    if (const int error = output_error()) {
+        report(program, "cannot write the answer: ", std::strerror(error));
+        return 1;
+    }
+    if (!fault) {
         return 0;
+    }
+    try {
+        std::rethrow_exception(fault);
     } catch (const input_error& e) {
         report(program, e.what());
     } catch (const std::bad_alloc&) {
@@ -102,6 +151,8 @@ int run_guarded(const char* program, Body&& body) noexcept
         report(program, "out of memory: the instance is too large for this machine");
     } catch (const std::exception& e) {
         report(program, e.what());
+    } catch (...) {
+        report(program, "unexpected failure");
     }
     return 1;
 }

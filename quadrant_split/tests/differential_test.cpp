@@ -1,7 +1,9 @@
 // The three quadrant programs against the definition's brute force on seeded random
 // instances, each on its own domain, and against each other where their domains meet:
 // all three on even n within quadsplit-b's bounds, quadsplit-b and quadsplit-c on odd n
-// within them.
+// within them. Past the brute force, the two sweeps against a fast oracle (itself
+// checked against the brute force here) on an instance whose rank set passes 2^17 keys.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -82,6 +84,8 @@ TEST_P(QuadsplitDifferential, EachMatchesTheDefinitionOnItsDomain)
         const std::vector<point> points = random_points(g, n, g.chance(2, 3));
         const std::string text = quadsplit_oracle::render(points);
         const std::string floor_half = quadsplit_oracle::expected_floor_half(points);
+        ASSERT_EQ(std::to_string(quadsplit_oracle::count_cuts_fast(points, points.size() / 2)) + "\n", floor_half)
+            << "the fast oracle " << support::instance_report(seed, text);
 
         const std::string a = output_of("quadsplit-a", text, seed);
         const std::string b = output_of("quadsplit-b", text, seed);
@@ -115,6 +119,34 @@ TEST(QuadsplitAgreement, LargerInstancesOnTheSharedDomain)
         if (with_cubic) {
             ASSERT_EQ(output_of("quadsplit-c", text, seed), a) << support::instance_report(seed, text);
         }
+    }
+}
+
+// 2^18 points, so every query from the half-th point on is made in a rank set of more
+// than 2^17 keys: a subtree size narrower than 32 bits, or a select or a rotation that
+// goes wrong only in a large tree, changes the answer. The points rise in both
+// coordinates, which inserts the keys in ascending order (a set that stopped
+// rebalancing would become a chain and the sweep quadratic: the test's timeout stops
+// that), and after the first half they dip now and then below the half-th second
+// value, so that late queries keep adding subsets: the count is about two thousand.
+TEST(QuadsplitLarge, LateQueriesInARankSetOfMoreThanTwoToTheSeventeenKeys)
+{
+    constexpr std::int64_t n = std::int64_t{1} << 18;
+    support::rng g(2024);
+    std::vector<point> points;
+    for (std::int64_t i = 0; i < n; ++i) {
+        const bool dip = i >= n / 2 && g.chance(1, 64);
+        const std::int64_t second = dip ? g.uniform(0, 3 * i) : 3 * i + 1;
+        const std::int64_t first = g.chance(1, 16) ? i - 1 : i;   // a few runs of two
+        points.emplace_back(static_cast<std::int32_t>(std::max<std::int64_t>(first, 0)),
+                            static_cast<std::int32_t>(second));
+    }
+    const std::string text = quadsplit_oracle::render(points);
+    const std::int64_t count = quadsplit_oracle::count_cuts_fast(points, points.size() / 2);
+    ASSERT_GT(count, 1000);
+    ASSERT_TRUE(quadsplit_oracle::within_b_bounds(points));
+    for (const char* program : {"quadsplit-a", "quadsplit-b"}) {
+        EXPECT_TRUE(support::answers(program, text, std::to_string(count) + "\n")) << program;
     }
 }
 

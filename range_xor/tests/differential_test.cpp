@@ -1,10 +1,13 @@
 // The five range-XOR programs against the plain-array oracle on seeded random
-// instances, and the revisions that must agree against each other.
+// instances, and the revisions that must agree against each other; one instance with
+// more queries than the programs answer in one batch.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "driver.hpp"
 #include "oracle.hpp"
 #include "support.hpp"
 
@@ -84,5 +87,47 @@ TEST_P(RangeXorDifferential, MatchesOracleAndSiblingRevisions)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RangeXorDifferential, ::testing::Range(0, 8));
+
+// The programs read rangexor::batch_size queries, answer them plane by plane, then read
+// the next batch: updates late in one batch must reach the sums of the next, and no sum
+// may carry over from one batch to the next. Random queries fill the first and the last
+// `edge` places of the first batch and the batch after it; the middle is cheap queries
+// that skip the trees (empty sums, unknown operators), so the instance stays fast
+// whatever the batch size. A small array keeps the untagged updates of rangexor-a and
+// rangexor-b, linear in their range, cheap.
+TEST(RangeXorBatches, AnswersCrossBatchBoundaries)
+{
+    constexpr std::int64_t n = 20;
+    const std::int64_t batch = rangexor::batch_size;
+    const std::int64_t edge = std::min<std::int64_t>(batch, 1500);
+    support::rng g(20240601);
+    instance in;
+    for (std::int64_t i = 0; i < n; ++i) {
+        in.values.push_back(random_value(g));
+    }
+    static const std::vector<char> ops = {'=', '^', '|', '&'};
+    for (std::int64_t k = 0; k < batch + edge; ++k) {
+        query qu{};
+        if (k >= edge && k < batch - edge) {
+            qu = g.chance(1, 2) ? query{1, 5, 3} : query{3, 1, static_cast<std::int32_t>(n), 9, '?'};
+        } else {
+            qu.t = g.chance(1, 2) ? 1 : g.chance(1, 3) ? 2 : 3;
+            qu.l = static_cast<std::int32_t>(g.uniform(1, n));
+            qu.r = static_cast<std::int32_t>(g.uniform(qu.l, n));
+            qu.x = random_value(g);
+            qu.op = g.pick(ops);
+        }
+        in.queries.push_back(qu);
+    }
+    const std::string text = rangexor_oracle::render(in);
+    const std::string want15 = rangexor_oracle::answers(in, 15);
+    const std::string want17 = rangexor_oracle::answers(in, 17);
+    for (const char* p : {"rangexor-a", "rangexor-b", "rangexor-e"}) {
+        EXPECT_TRUE(support::answers(p, text, want15)) << p << ", batch size " << batch;
+    }
+    for (const char* p : {"rangexor-c", "rangexor-d"}) {
+        EXPECT_TRUE(support::answers(p, text, want17)) << p << ", batch size " << batch;
+    }
+}
 
 }  // namespace

@@ -1,13 +1,11 @@
 // The checker: it must accept a correct move list and name the first thing wrong in any
 // other, malformed files included.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -85,29 +83,9 @@ TEST(TubeCheck, RejectsWrongAnswers)
 }
 
 // The program itself: exit status and the one-line report.
-struct cli_result { int status; std::string out, err; };
-
-cli_result run_checker(const std::vector<std::string>& args)
+support::run_result run_checker(const std::vector<std::string>& args)
 {
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "tube_check_out." + std::to_string(getpid());
-    const std::string err = dir + "tube_check_err." + std::to_string(getpid());
-    std::string command = "'" + support::program_path("tube-check") + "'";
-    for (const std::string& a : args) {
-        command += " '" + a + "'";
-    }
-    command += " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    auto slurp = [](const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    cli_result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return r;
+    return support::run("tube-check", "", {args, ""});
 }
 
 std::string temp_file(const std::string& name, const std::string& text)
@@ -123,7 +101,7 @@ TEST(TubeCheckProgram, ExitStatusAndReport)
     const std::string good = temp_file("tube_check_good", "4\n" + chain_moves);
     const std::string wrong = temp_file("tube_check_wrong", "3\n" + chain_moves);
 
-    cli_result r = run_checker({puzzle, good});
+    support::run_result r = run_checker({puzzle, good});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "valid: 4 moves\n");
     EXPECT_EQ(r.err, "");
@@ -136,9 +114,12 @@ TEST(TubeCheckProgram, ExitStatusAndReport)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("tube-check: cannot open ", 0), 0u) << r.err;
 
-    r = run_checker({puzzle});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tube-check: usage: tube-check INPUT OUTPUT\n");
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {puzzle}, {puzzle, good, good}}) {
+        r = run_checker(args);
+        EXPECT_EQ(r.status, 1) << args.size() << " arguments";
+        EXPECT_EQ(r.err, "tube-check: usage: tube-check INPUT OUTPUT\n") << args.size() << " arguments";
+        EXPECT_EQ(r.out, "");
+    }
 
     for (const std::string& p : {puzzle, good, wrong}) {
         std::remove(p.c_str());

@@ -1,5 +1,5 @@
-// Exact answers of minwindow and window-sum on hand-worked instances, the value bound
-// of minwindow on both of its sides, and the reports on input they cannot take.
+// Exact answers of minwindow and window-sum on hand-worked instances, minwindow's 64-bit
+// limits on both of their sides, and the reports on input they cannot take.
 #include <string>
 #include <vector>
 
@@ -37,20 +37,36 @@ TEST(MinWindowGolden, WorkedInstances)
     });
 }
 
-// |value| <= 2^32 keeps every sum inside 64 bits; one past it is refused.
-TEST(MinWindowGolden, ValueBoundOnBothSides)
+// Every quantity minwindow forms either fits in signed 64 bits, and the instance is
+// answered, or leaves them, and the instance is refused naming it: each pair below sits
+// on the two sides of one limit.
+TEST(MinWindowGolden, SixtyFourBitLimitsOnBothSides)
 {
     support::expect_golden("minwindow", {
-        {"largest value", "2 1 5\n4294967296 4294967295\n", "8589934591\n"},
-        {"smallest value", "2 1 5\n-4294967296 -4294967295\n", "-8589934591\n"},
-        {"smallest value in a window", "2 3 2\n-4294967296 1\n", "-4294967296\n"},
-        {"largest value, W at its lowest", "1 5 -2147483648\n4294967296\n", "0\n"},
+        {"a value past 2^32", "1 1 1\n4294967297\n", "0\n"},
+        {"one value of -1.5e18", "1 5 2\n-1500000000000000000\n", "-1500000000000000000\n"},
+        {"-(2^63 - 1) alone", "1 5 2\n-9223372036854775807\n", "-9223372036854775807\n"},
+        {"-2^63 alone", "1 5 2\n-9223372036854775808\n", "-9223372036854775808\n"},
+        {"-2^63 with W = 0: the window end is -2^63", "1 5 0\n-9223372036854775808\n", "-9223372036854775808\n"},
+        {"a + 1 at the top, just inside", "1 5 2\n9223372036854775806\n", "0\n"},
+        {"the total is 2^63 - 1", "2 1 5\n4611686018427387904 4611686018427387903\n", "9223372036854775807\n"},
+        {"the total is -2^63", "2 1 5\n-4611686018427387905 -4611686018427387903\n", "-9223372036854775808\n"},
+        {"a - W with W < 0 is 2^63 - 1", "1 5 -5\n9223372036854775802\n", "0\n"},
+        {"c + W with W < 0 is -2^63", "1 5 -5\n-9223372036854775803\n", "-9223372036854775803\n"},
+        // W < 0: the start c = -2^62 + 2 scores minus the values in [c - 3, c), 2^63 - 1.
+        {"a window sum of 2^63 - 1", "2 5 -3\n-4611686018427387904 -4611686018427387903\n", "-9223372036854775807\n"},
+        // The values beyond L start windows that end beyond L: nothing is formed for them.
+        {"huge starts past the stop", "2 10 3\n9223372036854775806 -5\n", "-5\n"},
     });
     support::expect_rejected("minwindow", {
-        {"one above the bound", "2 1 5\n1 4294967297\n", "a value is outside [-4294967296, 4294967296]"},
-        {"one below the bound", "1 1 5\n-4294967297\n", "a value is outside"},
+        {"2^63 - 1 alone: a + 1", "1 5 2\n9223372036854775807\n", "the start a + 1 for the value 9223372036854775807 leaves signed 64 bits"},
+        {"the total is 2^63", "2 1 5\n4611686018427387905 4611686018427387903\n", "the sum of the distinct values, added from the smallest up, leaves signed 64 bits"},
+        {"the total is -2^63 - 1", "2 1 5\n-4611686018427387905 -4611686018427387904\n", "the sum of the distinct values"},
+        {"the negative values pass -2^63 before the positive ones come", "3 1 5\n-9223372036854775808 -1 5\n", "the sum of the distinct values"},
+        {"a - W with W < 0 is 2^63", "1 5 -5\n9223372036854775803\n", "the start a - W for the value 9223372036854775803 and W = -5 leaves"},
+        {"c + W with W < 0 is -2^63 - 1", "1 5 -5\n-9223372036854775804\n", "the window end c + W for the start c = -9223372036854775804 and W = -5 leaves"},
+        {"a window sum of 2^63", "2 5 -3\n-4611686018427387905 -4611686018427387903\n", "the window sum for the start c = -4611686018427387902 and W = -3 leaves"},
         {"beyond 64 bits", "1 1 5\n9223372036854775808\n", "a value does not fit in 64 bits"},
-        {"64-bit limit", "1 1 5\n-9223372036854775808\n", "a value is outside"},
     });
 }
 

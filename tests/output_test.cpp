@@ -1,0 +1,169 @@
+// Every program, with its standard output on a full device (/dev/full), ends with one
+// line "<program>: cannot write the answer: No space left on device" and status 1,
+// whether the write fails at the final flush (a short answer) or in the middle of the
+// run (an answer longer than the stream's buffer), with either stream set-up, and also
+// when bad input ends the run after answers were printed. The same runs with standard
+// output on a regular file write exactly what a pipe receives.
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+
+namespace {
+
+constexpr const char* full_device = "/dev/full";
+
+struct output_case {
+    const char* name;
+    std::string program;
+    std::string input;
+    std::vector<std::string> args = {};
+};
+
+std::string temp_path(const std::string& name)
+{
+    return ::testing::TempDir() + "suite_output_" + name + "." + std::to_string(getpid());
+}
+
+std::string write_file(const std::string& name, const std::string& text)
+{
+    const std::string path = temp_path(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string repeat(const std::string& piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i) {
+        s += piece;
+    }
+    return s;
+}
+
+// A short answer for every program: it sits in a buffer until the run ends.
+std::vector<output_case> short_answers(const std::string& puzzle, const std::string& moves)
+{
+    std::vector<output_case> cases;
+    for (const char* rev : {"a", "b", "c", "d", "e"}) {
+        cases.push_back({"sums", std::string("rangexor-") + rev, "3 2\n5 6 7\n1 1 3\n1 1 1\n"});
+    }
+    for (const char* rev : {"a", "b", "c"}) {
+        cases.push_back({"count", std::string("quadsplit-") + rev, "2\n1 1\n2 2\n"});
+    }
+    cases.push_back({"window", "minwindow", "1 5 2\n3\n"});
+    cases.push_back({"window", "window-sum", "1 5 2\n3\n"});
+    cases.push_back({"moves", "tube-sort", "2\n1 2\n2 1\n"});
+    cases.push_back({"verdict", "tube-check", "", {puzzle, moves}});
+    cases.push_back({"word", "ring-walk", "3\nabc\nabca\n"});
+    cases.push_back({"subsets", "min-subsets", "16\n"});
+    cases.push_back({"grid", "stamp-cover", "1 1\n#\n"});
+    return cases;
+}
+
+// Answers far longer than a stream buffer, so the first failed write comes mid-run:
+// decoupled streams (rangexor), synchronised ones (tube-sort, one large write).
+std::vector<output_case> long_answers()
+{
+    const std::string sums = "1 20000\n7\n" + repeat("1 1 1\n", 20000);
+    std::string tubes = "5000\n";
+    for (int i = 1; i <= 5000; ++i) {
+        tubes += std::to_string(i) + " " + std::to_string(i % 5000 + 1) + "\n";
+    }
+    return {
+        {"20000 sums", "rangexor-a", sums},
+        {"20000 sums", "rangexor-d", sums},
+        {"a long move list", "tube-sort", tubes},
+    };
+}
+
+::testing::AssertionResult write_failure_reported(const output_case& c)
+{
+    const support::run_result r = support::run(c.program, c.input, {c.args, full_device});
+    const std::string want = c.program + ": cannot write the answer: " + std::strerror(ENOSPC) + "\n";
+    if (r.status == 1 && r.err == want) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << c.program << " (" << c.name << ") status " << r.status
+                                         << " (want 1)\n  stderr \"" << r.err << "\"\n  want   \"" << want << "\"";
+}
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (access(full_device, W_OK) != 0) {
+            GTEST_SKIP() << full_device << " is not available here";
+        }
+        puzzle_ = write_file("puzzle", "2\n1 2\n2 1\n");
+        const support::run_result sorted = support::run("tube-sort", read_file(puzzle_));
+        ASSERT_EQ(sorted.status, 0) << sorted.err;
+        moves_ = write_file("moves", sorted.out);
+    }
+    void TearDown() override
+    {
+        std::remove(puzzle_.c_str());
+        std::remove(moves_.c_str());
+    }
+    std::string puzzle_, moves_;
+};
+
+TEST_F(OutputTest, EveryProgramReportsAnAnswerItCannotWrite)
+{
+    std::vector<output_case> cases = short_answers(puzzle_, moves_);
+    ASSERT_EQ(cases.size(), 15u);   // the fourteen solvers and the checker
+    for (const output_case& c : long_answers()) {
+        cases.push_back(c);
+    }
+    for (const output_case& c : cases) {
+        EXPECT_TRUE(write_failure_reported(c));
+    }
+}
+
+// Bad input after printed answers: the lost answers are the one report. Bad input
+// with nothing printed: nothing failed to be written, so the input is reported.
+TEST_F(OutputTest, AFailedWriteIsTheOneReportWhenBadInputEndsTheRunToo)
+{
+    for (const char* program : {"rangexor-b", "rangexor-e"}) {
+        EXPECT_TRUE(write_failure_reported({"truncated query", program, "2 3\n3 5\n1 1 2\n1 1 1\n1 1 z\n"}));
+    }
+    const support::run_result r = support::run("stamp-cover", "2 2\n##\n", {{}, full_device});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "stamp-cover: the grid ends at row 2, column 1 of 2 x 2\n");
+}
+
+TEST_F(OutputTest, AnswersWrittenToAFileAreThoseAPipeReceives)
+{
+    std::vector<output_case> cases = short_answers(puzzle_, moves_);
+    for (const output_case& c : long_answers()) {
+        cases.push_back(c);
+    }
+    const std::string file = temp_path("answer");
+    for (const output_case& c : cases) {
+        const support::run_result piped = support::run(c.program, c.input, {c.args, ""});
+        const support::run_result filed = support::run(c.program, c.input, {c.args, file});
+        EXPECT_EQ(piped.status, 0) << c.program << " " << piped.err;
+        EXPECT_EQ(filed.status, 0) << c.program << " " << filed.err;
+        EXPECT_EQ(filed.err, "") << c.program;
+        EXPECT_FALSE(piped.out.empty()) << c.program;
+        EXPECT_EQ(read_file(file), piped.out) << c.program << " (" << c.name << ")";
+    }
+    std::remove(file.c_str());
+}
+
+}  // namespace
