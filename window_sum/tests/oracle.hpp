@@ -1,5 +1,6 @@
 // The two window problems by their definitions, by brute force over small instances:
-// the references the programs are compared with.
+// the references the programs are compared with. Sums are formed in 128 bits, so the
+// references are exact on every instance the programs answer.
 #pragma once
 
 #include <algorithm>
@@ -8,27 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "instances.hpp"
+
 namespace window_oracle {
 
-struct instance {
-    std::int64_t L = 0, W = 0;
-    std::vector<std::int64_t> values;
-};
-
-inline std::string render(const instance& in)
-{
-    std::string s = std::to_string(in.values.size()) + " " + std::to_string(in.L) + " " +
-                    std::to_string(in.W) + "\n";
-    for (std::int64_t v : in.values) {
-        s += std::to_string(v) + " ";
-    }
-    return s + "\n";
-}
-
-inline std::set<std::int64_t> distinct(const instance& in)
-{
-    return {in.values.begin(), in.values.end()};
-}
+using window_instances::distinct;
+using window_instances::instance;
+using wide = __int128;
 
 // minwindow's purpose, for values >= 1 and W >= 1: the smallest sum of the distinct
 // values inside one window [c, c + W - 1] within [1, L], trying every c; the sum of
@@ -36,24 +23,26 @@ inline std::set<std::int64_t> distinct(const instance& in)
 inline std::int64_t min_window_by_definition(const instance& in)
 {
     const std::set<std::int64_t> d = distinct(in);
-    std::int64_t total = 0;
+    wide total = 0;
     for (std::int64_t v : d) {
         total += v;
     }
     if (in.W > in.L) {
-        return total;
+        return static_cast<std::int64_t>(total);
     }
-    std::int64_t best = INT64_MAX;
+    wide best = total;
+    bool first = true;
     for (std::int64_t c = 1; c + in.W - 1 <= in.L; ++c) {
-        std::int64_t sum = 0;
+        wide sum = 0;
         for (std::int64_t v : d) {
             if (c <= v && v <= c + in.W - 1) {
                 sum += v;
             }
         }
-        best = std::min(best, sum);
+        best = first ? sum : std::min(best, sum);
+        first = false;
     }
-    return best;
+    return static_cast<std::int64_t>(best);
 }
 
 // minwindow's rule on any input: the total of the distinct values, lowered by every
@@ -63,8 +52,8 @@ inline std::int64_t min_window_by_definition(const instance& in)
 inline std::int64_t min_window_by_candidates(const instance& in)
 {
     const std::set<std::int64_t> d = distinct(in);
-    auto below = [&](std::int64_t x) {
-        std::int64_t s = 0;
+    auto below = [&](wide x) {
+        wide s = 0;
         for (std::int64_t v : d) {
             if (v < x) {
                 s += v;
@@ -72,21 +61,25 @@ inline std::int64_t min_window_by_candidates(const instance& in)
         }
         return s;
     };
-    std::vector<std::int64_t> starts = {1};
+    const wide W = in.W;
+    std::vector<wide> starts = {1};
     for (std::int64_t a : d) {
         starts.push_back(a);
-        starts.push_back(a + 1);
+        starts.push_back(wide{a} + 1);
         if (a > in.W) {
-            starts.push_back(a - in.W);
+            starts.push_back(a - W);
         }
     }
-    std::int64_t best = below(INT64_MAX);
-    for (std::int64_t c : starts) {
-        if (c + in.W - 1 <= in.L) {
-            best = std::min(best, below(c + in.W) - below(c));
+    wide best = 0;
+    for (std::int64_t v : d) {
+        best += v;
+    }
+    for (wide c : starts) {
+        if (c + W - 1 <= in.L) {
+            best = std::min(best, below(c + W) - below(c));
         }
     }
-    return best;
+    return static_cast<std::int64_t>(best);
 }
 
 // window-sum's family, every value counted with its copies: the total; the bottom

@@ -1,0 +1,124 @@
+// Pieces every room's instance generator (<room>/tests/instances.hpp) is built from:
+// instance sizes, named shapes, reading an instance text with the programs' own checked
+// readers, and the candidate steps a shrinker tries (fewer items, smaller numbers).
+// GTest-free: the tests, the benchmarks, instance-gen and solver-stress all use it.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rng.hpp"
+#include "suite/input.hpp"
+
+namespace instance_kit {
+
+// The size of an instance: its main count (values, points, tubes, rows, ring length, n)
+// and, for problems with two, the second one (queries, columns, query length).
+struct dims {
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+};
+
+// A named shape of instances and what it hits, in one line. `narrows` marks a shape
+// that is also a smaller domain (where two programs agree): a shrinker keeps to it.
+struct shape_info {
+    std::string_view name;
+    std::string_view what;
+    bool narrows = false;
+};
+
+// The result of reading an instance text: the instance, or why a program refuses it.
+template <class Instance>
+struct parsed {
+    std::optional<Instance> instance;
+    std::string why;
+};
+
+// Runs `read` on a stream over `text`, mapping the programs' input errors to a refusal.
+// `read` uses the suite's checked readers, so the text is read exactly as the program
+// reads standard input (formatted extraction, the same widths and limits).
+template <class Instance, class Read>
+parsed<Instance> read_text(std::string_view text, Read&& read)
+{
+    std::istringstream in{std::string(text)};
+    parsed<Instance> result;
+    try {
+        result.instance = read(in);
+    } catch (const suite::input_error& e) {
+        result.why = e.what();
+    }
+    return result;
+}
+
+// A size in [0, limit] for a randomized case: 0 and 1 often, small sizes more often
+// than large ones, the limit itself sometimes.
+inline std::int64_t pick_count(support::rng& g, std::int64_t limit)
+{
+    if (limit <= 0) {
+        return 0;
+    }
+    switch (g.uniform(0, 9)) {
+    case 0: return 0;
+    case 1: return std::min<std::int64_t>(1, limit);
+    case 2: return limit;
+    case 3:
+    case 4: return g.uniform(0, std::min<std::int64_t>(limit, 6));
+    default: return g.uniform(0, limit);
+    }
+}
+
+// Shrinking candidates for a list: the list with one block of items removed, larger
+// blocks first (halves, quarters, ... single items). `emit(begin, count)` is called per
+// block.
+template <class Emit>
+void removals(std::size_t size, Emit&& emit)
+{
+    for (std::size_t block = size; block >= 1; block /= 2) {
+        for (std::size_t begin = 0; begin < size; begin += block) {
+            emit(begin, std::min(block, size - begin));
+        }
+        if (block == 1) {
+            break;
+        }
+    }
+}
+
+// `items` without [begin, begin + count).
+template <class T>
+std::vector<T> without(const std::vector<T>& items, std::size_t begin, std::size_t count)
+{
+    std::vector<T> rest(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(begin));
+    rest.insert(rest.end(), items.begin() + static_cast<std::ptrdiff_t>(begin + count), items.end());
+    return rest;
+}
+
+// Smaller numbers to try in place of x, nearest to 0 first: 0, 1, x / 2, x minus one step
+// toward 0 (each only when it differs from x and from the ones before).
+inline std::vector<std::int64_t> smaller_numbers(std::int64_t x)
+{
+    std::vector<std::int64_t> out;
+    auto add = [&](std::int64_t y) {
+        const auto magnitude = [](std::int64_t v) { return v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); };
+        if (y == x || magnitude(y) > magnitude(x)) {
+            return;
+        }
+        for (std::int64_t z : out) {
+            if (z == y) {
+                return;
+            }
+        }
+        out.push_back(y);
+    };
+    add(0);
+    add(x < 0 ? -1 : 1);
+    add(x / 2);
+    add(x < 0 ? x + 1 : x - 1);
+    return out;
+}
+
+}  // namespace instance_kit
