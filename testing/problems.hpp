@@ -53,6 +53,7 @@ struct problem_info {
     dims usual;                               // the default size
     dims largest;                             // the largest size instance-gen makes
     bool two_sizes = false;                   // whether K2 means anything
+    dims random_limit;                        // default size limit of randomized cases
 };
 
 // Programs that print the same on a domain, and the generator's shape that keeps to it
