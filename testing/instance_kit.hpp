@@ -97,8 +97,9 @@ std::vector<T> without(const std::vector<T>& items, std::size_t begin, std::size
     return rest;
 }
 
-// Smaller numbers to try in place of x, nearest to 0 first: 0, 1, x / 2, x minus one step
-// toward 0 (each only when it differs from x and from the ones before).
+// Smaller numbers to try in place of x, nearest to 0 first: 0, 1 (or -1), x / 2,
+// 3x / 4, and x one step nearer 0 (each only when it differs from x and from the ones
+// before).
 inline std::vector<std::int64_t> smaller_numbers(std::int64_t x)
 {
     std::vector<std::int64_t> out;
@@ -117,6 +118,7 @@ inline std::vector<std::int64_t> smaller_numbers(std::int64_t x)
     add(0);
     add(x < 0 ? -1 : 1);
     add(x / 2);
+    add(x - x / 4);
     add(x < 0 ? x + 1 : x - 1);
     return out;
 }
