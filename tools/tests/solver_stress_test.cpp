@@ -219,18 +219,50 @@ TEST(SolverStress, BadArgumentsAreOneLineAndStatusTwo)
     EXPECT_EQ(tool_run::run("solver-stress", {"--help"}).status, 0);
 }
 
-// The README's worked session: the wrong solution in window_sum/examples, caught and
-// shrunk. It is a Python 3 program; without python3 there is nothing to run.
-TEST(SolverStress, ReadmeExampleIsCaught)
+// The README's worked session is real: run from the source folder, each command of it
+// prints on standard output exactly the lines shown (the progress lines shown are
+// standard error's and depend on the machine's speed). The wrong solution is a Python 3
+// program; without python3 there is nothing to run.
+TEST(SolverStress, ReadmeSessionIsRealOutput)
 {
     if (support::run_process({"/bin/sh", "-c", "command -v python3"}, "").status != 0) {
         GTEST_SKIP() << "python3 is not installed";
     }
-    const std::string candidate = "python3 " + quoted(std::string(SUITE_SOURCE_DIR) + "/window_sum/examples/window_sum_int32.py");
-    const support::run_result r = tool_run::run("solver-stress", {"window-sum", candidate});
-    ASSERT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find("fails: the answers differ"), std::string::npos) << r.out;
-    EXPECT_LE(token_count(reported_instance(r.out)), 12u) << r.out;
+    std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/README.md");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    const std::string prompt = "    $ ";
+    int commands = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(prompt + "instance-gen ", 0) != 0 && lines[i].rfind(prompt + "solver-stress ", 0) != 0) {
+            continue;
+        }
+        const std::string command = lines[i].substr(prompt.size());
+        std::vector<std::string> block;
+        for (std::size_t j = i + 1; j < lines.size() && lines[j].rfind(prompt, 0) != 0 &&
+                                    (lines[j].empty() || lines[j].rfind("    ", 0) == 0);
+             ++j) {
+            const std::string text = lines[j].empty() ? "" : lines[j].substr(4);
+            if (text.rfind("solver-stress: ", 0) != 0) {
+                block.push_back(text);
+            }
+        }
+        while (!block.empty() && block.back().empty()) {
+            block.pop_back();   // the blank line that closes the code block
+        }
+        std::string shown;
+        for (const std::string& text : block) {
+            shown += text + "\n";
+        }
+        const std::string bin_dir = support::program_path("solver-stress").substr(0, support::program_path("solver-stress").rfind('/'));
+        const support::run_result r = support::run_process(
+            {"/bin/sh", "-c", "cd " + quoted(SUITE_SOURCE_DIR) + " && PATH=" + quoted(bin_dir) + ":\"$PATH\" " + command}, "");
+        EXPECT_EQ(r.out, shown) << command << "\nstderr: " << r.err;
+        ++commands;
+    }
+    EXPECT_GE(commands, 3) << "the README's session was not found";
 }
 
 }  // namespace
