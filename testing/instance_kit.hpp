@@ -55,23 +55,6 @@ parsed<Instance> read_text(std::string_view text, Read&& read)
     return result;
 }
 
-// A size in [0, limit] for a randomized case: 0 and 1 often, small sizes more often
-// than large ones, the limit itself sometimes.
-inline std::int64_t pick_count(support::rng& g, std::int64_t limit)
-{
-    if (limit <= 0) {
-        return 0;
-    }
-    switch (g.uniform(0, 9)) {
-    case 0: return 0;
-    case 1: return std::min<std::int64_t>(1, limit);
-    case 2: return limit;
-    case 3:
-    case 4: return g.uniform(0, std::min<std::int64_t>(limit, 6));
-    default: return g.uniform(0, limit);
-    }
-}
-
 // Shrinking candidates for a list: the list with one block of items removed, larger
 // blocks first (halves, quarters, ... single items). `emit(begin, count)` is called per
 // block.

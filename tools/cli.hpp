@@ -147,15 +147,17 @@ inline std::size_t parse_shape(std::string_view name, const problems::target& t)
     return *s;
 }
 
-// The problems, their programs with their domains, their sizes and their shapes.
-inline std::string describe_problems()
+// The problems, their programs with their domains, their sizes and their shapes. The
+// default size shown is instance-gen's, or with `random_limits` solver-stress's.
+inline std::string describe_problems(bool random_limits)
 {
     std::string s;
     for (const problems::problem_info& p : problems::problem_list()) {
         s += "  " + std::string(p.name) + ": " + std::string(p.solves) + "\n";
         const problems::dims top = problems::largest(problems::target{&p, nullptr});
-        s += "    size " + std::string(p.size) + "; default " + std::to_string(p.usual.first) +
-             (p.two_sizes ? "," + std::to_string(p.usual.second) : "") + ", largest " + std::to_string(top.first) +
+        const problems::dims usual = random_limits ? p.random_limit : p.usual;
+        s += "    size " + std::string(p.size) + "; default " + std::to_string(usual.first) +
+             (p.two_sizes ? "," + std::to_string(usual.second) : "") + ", largest " + std::to_string(top.first) +
              (p.two_sizes ? "," + std::to_string(top.second) : "") + "\n";
         s += "    programs:\n";
         for (std::string_view name : p.programs) {

@@ -37,7 +37,7 @@ std::string help()
            "arguments (one line \"instance-gen: <what>\" on standard error).\n"
            "\n"
            "Problems:\n" +
-           cli::describe_problems();
+           cli::describe_problems(false);
 }
 
 bool write_all(const std::string& text)

@@ -84,16 +84,8 @@ std::string help()
                }
                return s;
            }() +
-           "\nProblems (default --size of solver-stress: the problem's random limit):\n" + cli::describe_problems() +
-           [] {
-               std::string s = "\nRandom size limits:";
-               for (const problems::problem_info& p : problems::problem_list()) {
-                   s += " " + std::string(p.name) + " " + std::to_string(p.random_limit.first) +
-                        (p.two_sizes ? "," + std::to_string(p.random_limit.second) : "") + ";";
-               }
-               s.back() = '\n';
-               return s;
-           }();
+           "\nProblems (the default size is solver-stress's limit of the random sizes):\n" +
+           cli::describe_problems(true);
 }
 
 struct settings {
