@@ -143,8 +143,10 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
             if (errno == EINTR) {
                 continue;
             }
+            const std::string why = std::strerror(errno);
             kill_child();
-            throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+            waitpid(pid, nullptr, 0);
+            throw std::runtime_error("poll: " + why);
         }
         for (int i = 0; i < count; ++i) {
             if (fds[i].revents == 0) {
@@ -179,27 +181,34 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     in.close_write();
 
     // The child may live on after closing its outputs: the time limit holds here too.
-    int status = 0;
+    // It is waited for without being reaped, so that its group can still be named.
     for (;;) {
+        siginfo_t info{};
         const bool poll_only = limits.seconds > 0 && !killed;
-        const pid_t w = waitpid(pid, &status, poll_only ? WNOHANG : 0);
-        if (w == pid) {
+        const int flags = WEXITED | WNOWAIT | (poll_only ? WNOHANG : 0);
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, flags) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error(std::string("waitid: ") + std::strerror(errno));
+        }
+        if (info.si_pid == pid) {
             break;
         }
-        if (w < 0 && errno != EINTR) {
-            throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
-        }
-        if (w == 0) {
-            if (ms_until(deadline) <= 0) {
-                result.timed_out = true;
-                kill_child();
-            } else {
-                usleep(2000);
-            }
+        if (ms_until(deadline) <= 0) {
+            result.timed_out = true;
+            kill_child();
+        } else {
+            usleep(2000);
         }
     }
-    if (killed && limits.own_group) {
-        kill(-pid, SIGKILL);   // members of the group that outlived its leader
+    // What the leader of a group left behind ends with the run. The leader is not reaped
+    // yet, so its group id cannot have passed to another process.
+    if (limits.own_group) {
+        kill(-pid, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;

@@ -27,7 +27,8 @@ struct run_limits {
 
 // Runs argv[0] (a path) with `argv` as its arguments and `input` on standard input. At the
 // time limit, or when either output passes its limit, the child is killed with SIGKILL (its
-// whole group when it leads one). Throws std::runtime_error when it cannot be started.
+// whole group when it leads one). A group's other members are killed when the run ends
+// in any case. Throws std::runtime_error when it cannot be started.
 run_result run_process(const std::vector<std::string>& argv, std::string_view input, const run_limits& limits = {});
 
 }  // namespace support
