@@ -80,15 +80,15 @@ std::vector<T> without(const std::vector<T>& items, std::size_t begin, std::size
     return rest;
 }
 
-// Smaller numbers to try in place of x, nearest to 0 first: 0, 1 (or -1), x / 2,
-// 3x / 4, and x one step nearer 0 (each only when it differs from x and from the ones
-// before).
+// Smaller numbers to try in place of x, nearest to 0 first: 0, 1 (or -1), then x moved
+// toward 0 by half its magnitude, a quarter, an eighth, ... and by one (each only when it
+// differs from x and from the ones before). Taking the first that still fails, again and
+// again, comes down to the smallest failing magnitude in about log2 |x| steps per bit.
 inline std::vector<std::int64_t> smaller_numbers(std::int64_t x)
 {
     std::vector<std::int64_t> out;
     auto add = [&](std::int64_t y) {
-        const auto magnitude = [](std::int64_t v) { return v < 0 ? -static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v); };
-        if (y == x || magnitude(y) > magnitude(x)) {
+        if (y == x) {
             return;
         }
         for (std::int64_t z : out) {
@@ -99,9 +99,16 @@ inline std::vector<std::int64_t> smaller_numbers(std::int64_t x)
         out.push_back(y);
     };
     add(0);
-    add(x < 0 ? -1 : 1);
-    add(x / 2);
-    add(x - x / 4);
+    if (x != 0) {
+        add(x < 0 ? -1 : 1);
+    }
+    for (int k = 1; k < 63; ++k) {
+        const std::int64_t step = x / (std::int64_t{1} << k);   // rounds toward 0, keeps the sign
+        if (step == 0) {
+            break;
+        }
+        add(x - step);
+    }
     add(x < 0 ? x + 1 : x - 1);
     return out;
 }

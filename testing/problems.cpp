@@ -48,6 +48,9 @@ std::vector<std::string> rendered_smaller(const Parsed& parsed, Smaller&& smalle
     return out;
 }
 
+// Every instance of the single-program problems is in its program's domain.
+constexpr auto any_instance = [](const auto&) { return true; };
+
 // ---- range-xor
 
 int planes_of(std::string_view program) { return program == "rangexor-c" || program == "rangexor-d" ? 17 : 15; }
@@ -241,9 +244,7 @@ const hooks tube_hooks = {
     [](support::rng& g, dims limit) { return dims{tube_instances::pick_count(g, limit.first), 0}; },
     judge_tube,
     [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(
-            tube_instances::parse(text), tube_instances::smaller, [](const tube_instances::instance&) { return true; },
-            tube_instances::render);
+        return rendered_smaller(tube_instances::parse(text), tube_instances::smaller, any_instance, tube_instances::render);
     },
     tube_instances::shapes,
 };
@@ -255,9 +256,7 @@ const hooks ring_hooks = {
     ring_instances::pick_dims,
     judge_ring,
     [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(
-            ring_instances::parse(text), ring_instances::smaller, [](const ring_instances::instance&) { return true; },
-            ring_instances::render);
+        return rendered_smaller(ring_instances::parse(text), ring_instances::smaller, any_instance, ring_instances::render);
     },
     ring_instances::shapes,
 };
@@ -269,9 +268,8 @@ const hooks min_subsets_hooks = {
     [](support::rng& g, dims limit) { return dims{g.uniform(0, std::clamp<std::int64_t>(limit.first, 0, 26)), 0}; },
     judge_min_subsets,
     [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(
-            min_subsets_instances::parse(text), min_subsets_instances::smaller,
-            [](const min_subsets_instances::instance&) { return true; }, min_subsets_instances::render);
+        return rendered_smaller(min_subsets_instances::parse(text), min_subsets_instances::smaller, any_instance,
+                                min_subsets_instances::render);
     },
     min_subsets_instances::shapes,
 };
@@ -283,9 +281,7 @@ const hooks stamp_hooks = {
     stamp_instances::pick_dims,
     judge_stamp,
     [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(
-            stamp_instances::parse(text), stamp_instances::smaller, [](const stamp_instances::instance&) { return true; },
-            stamp_instances::render);
+        return rendered_smaller(stamp_instances::parse(text), stamp_instances::smaller, any_instance, stamp_instances::render);
     },
     stamp_instances::shapes,
 };

@@ -13,8 +13,9 @@
 // Exit status: 0 no difference, 1 a difference found, 2 a usage error or a comparison
 // that cannot run (the candidate cannot be started, PROGRAM fails).
 // Cost: two runs per case; the shrinker makes at most --shrink-runs candidate runs.
-#include <chrono>
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -406,11 +407,43 @@ int report(const settings& s, const failure& f, const std::string& instance, std
     return 1;
 }
 
-// Whether text a is smaller than text b: shorter, or as long and earlier byte by byte.
-// Every step of the shrinker goes down this order, so it never returns to an instance.
+// The order of bytes the shrinker goes down: digits by value, blanks, the minus sign,
+// '.', '#', letters, other printable characters, and last the bytes that do not print.
+int byte_rank(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    switch (c) {
+    case '\n': return 10;
+    case ' ': return 11;
+    case '\t': return 12;
+    case '\r': return 13;
+    case '-': return 14;
+    case '.': return 15;
+    case '#': return 16;
+    default: break;
+    }
+    if (c >= 'a' && c <= 'z') {
+        return 20 + (c - 'a');
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return 50 + (c - 'A');
+    }
+    return c > 0x20 && c < 0x7f ? 100 + c : 300 + c;
+}
+
+// Whether text a is smaller than text b: shorter, or as long and earlier in byte_rank
+// order. Every step of the shrinker goes down this order, so it never returns to an
+// instance; among texts of one length it prefers small digits and plain characters.
 bool smaller_text(const std::string& a, const std::string& b)
 {
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return byte_rank(x) < byte_rank(y); });
 }
 
 // Shrinks `instance` while the candidate keeps failing on it; returns the smallest

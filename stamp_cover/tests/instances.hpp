@@ -183,8 +183,8 @@ inline instance_kit::parsed<instance> parse(std::string_view text)
     });
 }
 
-// Smaller grids to try: fewer rows, fewer columns, then single cells turned free or
-// given the plain mark, rows on lines.
+// Smaller grids to try: fewer rows, fewer columns, rows on lines, then single cells
+// turned free or given the plain mark '#'.
 inline std::vector<instance> smaller(const instance& in)
 {
     std::vector<instance> out;
