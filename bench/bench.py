@@ -2,7 +2,7 @@
 """Whole-program timings of the suite.
 
 For every case a room defines (bench/rooms/<room>.py, function cases(ctx)), it makes the
-input once (seeded, so every run measures the same bytes), runs the program and its
+input once with instance-gen (seeded, so every run measures the same bytes), runs the program and its
 read-only baseline alternately several times, and reports the best wall time and the peak
 resident memory of the program, the read-only time, and their ratio.
 
@@ -38,6 +38,13 @@ class Context:
                 make(f)
             tmp.rename(path)
         return path
+
+    def generated(self, problem, shape, size, seed=1):
+        """Path of the instance `instance-gen problem --shape shape --size size --seed seed`
+        prints (the suite's one generator per problem), made unless already there."""
+        name = f"{problem}-{shape}-{str(size).replace(',', 'x')}-s{seed}.txt"
+        command = [str(self.bin / "instance-gen"), problem, "--shape", shape, "--size", str(size), "--seed", str(seed)]
+        return self.input_file(name, lambda f: subprocess.run(command, stdout=f, check=True))
 
 
 class Case:

@@ -29,7 +29,9 @@ READMEs: a block between the lines
 is generated from the examples. An ITEM is STEM:PROG (an example of the README's own
 room) or ROOM/STEM:PROG; the block shows, for each item, the example's .desc line, a
 command that feeds the input to the program, and what the program prints. A command
-line "    $ ..." outside such a block is refused, so no README example is hand-written.
+line "    $ ..." outside such a block is refused, so no README example is hand-written; the
+one exception is a session between the lines "<!-- session -->" and "<!-- end session -->",
+real output of the tools that the test SolverStress.ReadmeSessionIsRealOutput checks.
 
 Usage:
   examples.py demo  --bin DIR [PROG ...]   show every example, each answer, and whether
@@ -219,6 +221,8 @@ def run_examples(bin_dir, listed, verbose):
 
 BEGIN = re.compile(r"^<!-- examples: (.*) -->$")
 END = "<!-- end examples -->"
+SESSION_BEGIN = "<!-- session -->"     # a tools session, checked by its own test
+SESSION_END = "<!-- end session -->"
 
 
 def printf_quoted(text):
@@ -265,6 +269,13 @@ def regenerate(readme):
     while i < len(lines):
         line = lines[i]
         m = BEGIN.match(line.rstrip("\n"))
+        if line.rstrip("\n") == SESSION_BEGIN:   # checked by the tools' own test: kept as it is
+            end = next((j for j in range(i + 1, len(lines)) if lines[j].rstrip("\n") == SESSION_END), None)
+            if end is None:
+                raise ExampleError(f"{readme.relative_to(SOURCE)}:{i + 1}: no '{SESSION_END}' after this session")
+            result.extend(lines[i:end + 1])
+            i = end + 1
+            continue
         if not m:
             if line.startswith("    $ "):
                 raise ExampleError(f"{readme.relative_to(SOURCE)}:{i + 1}: a command example outside an"

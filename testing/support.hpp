@@ -1,10 +1,11 @@
 // Test support shared by every room.
 //
 //  - run(program, input): runs a built program on the given standard input and
-//    captures its standard output, standard error and exit status; run_options add
-//    command-line arguments or send standard output to a file (such as /dev/full).
+//    captures its standard output, standard error and exit status (process.hpp);
+//    run_options add command-line arguments or send standard output to a file (such
+//    as /dev/full).
 //  - rng: a seeded PRNG whose sequence is the same on every platform and library,
-//    so a seed printed by a failing test reproduces the instance anywhere.
+//    so a seed printed by a failing test reproduces the instance anywhere (rng.hpp).
 //  - instance_report(seed, input): the text a failing randomized test prints.
 //  - expect_golden / expect_rejected: exact-byte checks of answers and of the
 //    one-line error report for bad input.
@@ -17,13 +18,10 @@
 
 #include <gtest/gtest.h>
 
-namespace support {
+#include "process.hpp"
+#include "rng.hpp"
 
-struct run_result {
-    std::string out;
-    std::string err;
-    int status = -1;   // exit status; 128 + signal number when killed by a signal
-};
+namespace support {
 
 // Path of a built program of the suite, by name ("rangexor-a").
 std::string program_path(std::string_view program);
@@ -36,26 +34,6 @@ struct run_options {
 
 // Runs `program` (a name or a path) with `input` on standard input.
 run_result run(std::string_view program, std::string_view input, const run_options& options = {});
-
-// splitmix64: tiny, fast, and fully specified, unlike the standard distributions.
-class rng {
-public:
-    explicit rng(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next();
-    // Uniform integer in [lo, hi], both inclusive.
-    std::int64_t uniform(std::int64_t lo, std::int64_t hi);
-    // True with probability num / den.
-    bool chance(std::uint64_t num, std::uint64_t den);
-
-    template <class T>
-    const T& pick(const std::vector<T>& items)
-    {
-        return items[static_cast<std::size_t>(uniform(0, static_cast<std::int64_t>(items.size()) - 1))];
-    }
-
-private:
-    std::uint64_t state_;
-};
 
 // "seed 17, input:\n<input>" with very long inputs cut (the seed regenerates them).
 std::string instance_report(std::uint64_t seed, std::string_view input);

@@ -2,7 +2,7 @@
 
 
 def cases(ctx):
-    largest = ctx.input_file("min-subsets-26.txt", lambda f: f.write("26\n"))
+    largest = ctx.generated("min-subsets", "any", 26)
     plain = ctx.program("plain-min-subsets")
     return [
         ctx.case("min-subsets n=26 (ratio: vs plain loop)", ctx.program("min-subsets"), largest, plain,

@@ -1,67 +1,24 @@
 // The three quadrant programs against the definition's brute force on seeded random
-// instances, each on its own domain, and against each other where their domains meet:
-// all three on even n within quadsplit-b's bounds, quadsplit-b and quadsplit-c on odd n
-// within them. Past the brute force, the two sweeps against a fast oracle (itself
-// checked against the brute force here) on an instance whose rank set passes 2^17 keys.
+// instances of every shape of the shared generator, each on its own domain, and against
+// each other where their domains meet: all three on even n within quadsplit-b's bounds,
+// quadsplit-b and quadsplit-c on odd n within them. Past the brute force, the two sweeps
+// against a fast oracle (itself checked against the brute force here) on an instance
+// whose rank set passes 2^17 keys.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "instances.hpp"
 #include "oracle.hpp"
 #include "support.hpp"
 
 namespace {
 
-using quadsplit_oracle::point;
-
-constexpr std::int64_t lo32 = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t hi32 = std::numeric_limits<std::int32_t>::max();
-
-// A value for one coordinate; `floor` and `ceiling` keep it inside a domain.
-std::int32_t random_coordinate(support::rng& g, std::int64_t floor, std::int64_t ceiling)
-{
-    std::int64_t v = 0;
-    switch (g.uniform(0, 9)) {
-    case 0: v = g.uniform(lo32, hi32); break;
-    case 1: v = g.chance(1, 2) ? lo32 + g.uniform(0, 2) : hi32 - g.uniform(0, 2); break;
-    case 2: v = 1000000000 + g.uniform(-2, 2); break;   // around the sentinel of quadsplit-b
-    case 3: v = g.uniform(-6, -1); break;
-    case 4: v = 0; break;
-    default: v = g.uniform(0, 9); break;
-    }
-    return static_cast<std::int32_t>(std::min(ceiling, std::max(floor, v)));
-}
-
-// A few values per axis, so that runs of equal first values and of equal second values
-// are long and often; some points are copies of earlier ones.
-std::vector<point> random_points(support::rng& g, std::int64_t n, bool within_b_bounds)
-{
-    const std::int64_t first_floor = within_b_bounds ? 0 : lo32;
-    const std::int64_t second_ceiling = within_b_bounds ? 1000000000 : hi32;
-    auto palette = [&](std::int64_t floor, std::int64_t ceiling) {
-        std::vector<std::int32_t> values;
-        const std::int64_t size = g.chance(1, 6) ? 1 : g.uniform(1, n + 1);
-        for (std::int64_t k = 0; k < size; ++k) {
-            values.push_back(random_coordinate(g, floor, ceiling));
-        }
-        return values;
-    };
-    const std::vector<std::int32_t> firsts = palette(first_floor, hi32);
-    const std::vector<std::int32_t> seconds = palette(lo32, second_ceiling);
-    std::vector<point> points;
-    for (std::int64_t k = 0; k < n; ++k) {
-        if (!points.empty() && g.chance(1, 8)) {
-            points.push_back(g.pick(points));
-        } else {
-            points.emplace_back(g.pick(firsts), g.pick(seconds));
-        }
-    }
-    return points;
-}
+using quadsplit_instances::point;
+using quadsplit_instances::shape;
 
 // Runs `program` on `input`; a well-formed run has status 0 and nothing on stderr.
 std::string output_of(const char* program, const std::string& input, std::uint64_t seed)
@@ -76,13 +33,16 @@ class QuadsplitDifferential : public ::testing::TestWithParam<int> {};
 
 TEST_P(QuadsplitDifferential, EachMatchesTheDefinitionOnItsDomain)
 {
-    constexpr int per_shard = 100;
-    for (int k = 0; k < per_shard; ++k) {
+    // The mixed shape hits every edge at once; each other shape gets a few cases of its own.
+    constexpr int mixed_cases = 100;
+    const int other_shapes = static_cast<int>(quadsplit_instances::shapes().size()) - 1;
+    for (int k = 0; k < mixed_cases + 3 * other_shapes; ++k) {
         const std::uint64_t seed = 7000003ULL * static_cast<std::uint64_t>(GetParam()) + static_cast<std::uint64_t>(k);
         support::rng g(seed);
-        const std::int64_t n = g.chance(1, 10) ? g.uniform(0, 3) : g.chance(1, 5) ? g.uniform(15, 36) : g.uniform(2, 14);
-        const std::vector<point> points = random_points(g, n, g.chance(2, 3));
-        const std::string text = quadsplit_oracle::render(points);
+        const auto s = static_cast<shape>(k < mixed_cases ? 0 : 1 + (k - mixed_cases) % other_shapes);
+        const std::int64_t n = quadsplit_instances::pick_count(g, 36);
+        const std::vector<point> points = quadsplit_instances::make(g, n, s, false);
+        const std::string text = quadsplit_instances::render(points);
         const std::string floor_half = quadsplit_oracle::expected_floor_half(points);
         ASSERT_EQ(std::to_string(quadsplit_oracle::count_cuts_fast(points, points.size() / 2)) + "\n", floor_half)
             << "the fast oracle " << support::instance_report(seed, text);
@@ -92,12 +52,14 @@ TEST_P(QuadsplitDifferential, EachMatchesTheDefinitionOnItsDomain)
         const std::string c = output_of("quadsplit-c", text, seed);
         ASSERT_EQ(a, quadsplit_oracle::expected_a(points)) << "quadsplit-a " << support::instance_report(seed, text);
         ASSERT_EQ(c, floor_half) << "quadsplit-c " << support::instance_report(seed, text);
-        if (quadsplit_oracle::within_b_bounds(points)) {
+        if (quadsplit_instances::within_b_bounds(points)) {
             ASSERT_EQ(b, floor_half) << "quadsplit-b " << support::instance_report(seed, text);
             ASSERT_EQ(b, c) << support::instance_report(seed, text);
-            if (n % 2 == 0) {
+            if (points.size() % 2 == 0) {
                 ASSERT_EQ(a, b) << support::instance_report(seed, text);
             }
+        } else {
+            ASSERT_NE(s, shape::even) << "even instances stay within quadsplit-b's bounds";
         }
     }
 }
@@ -112,8 +74,8 @@ TEST(QuadsplitAgreement, LargerInstancesOnTheSharedDomain)
         support::rng g(seed);
         const bool with_cubic = seed <= 4;
         const std::int64_t n = 2 * (with_cubic ? g.uniform(60, 150) : g.uniform(1000, 5000));
-        const std::vector<point> points = random_points(g, n, true);
-        const std::string text = quadsplit_oracle::render(points);
+        const std::vector<point> points = quadsplit_instances::make(g, n, shape::mixed, true);
+        const std::string text = quadsplit_instances::render(points);
         const std::string a = output_of("quadsplit-a", text, seed);
         ASSERT_EQ(output_of("quadsplit-b", text, seed), a) << support::instance_report(seed, text);
         if (with_cubic) {
@@ -141,10 +103,10 @@ TEST(QuadsplitLarge, LateQueriesInARankSetOfMoreThanTwoToTheSeventeenKeys)
         points.emplace_back(static_cast<std::int32_t>(std::max<std::int64_t>(first, 0)),
                             static_cast<std::int32_t>(second));
     }
-    const std::string text = quadsplit_oracle::render(points);
+    const std::string text = quadsplit_instances::render(points);
     const std::int64_t count = quadsplit_oracle::count_cuts_fast(points, points.size() / 2);
     ASSERT_GT(count, 1000);
-    ASSERT_TRUE(quadsplit_oracle::within_b_bounds(points));
+    ASSERT_TRUE(quadsplit_instances::within_b_bounds(points));
     for (const char* program : {"quadsplit-a", "quadsplit-b"}) {
         EXPECT_TRUE(support::answers(program, text, std::to_string(count) + "\n")) << program;
     }

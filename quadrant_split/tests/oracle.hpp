@@ -8,12 +8,13 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "instances.hpp"
 
 namespace quadsplit_oracle {
 
-using point = std::pair<std::int32_t, std::int32_t>;
+using quadsplit_instances::point;
 
 // Distinct non-empty quadrant-cut subsets with exactly `size` points. A and B range over
 // the coordinate values present: any other corner cuts the same subset as the largest
@@ -109,26 +110,6 @@ inline std::string expected_a(const std::vector<point>& p)   // odd n: 0 without
 inline std::string expected_floor_half(const std::vector<point>& p)   // quadsplit-b (in bounds), quadsplit-c
 {
     return std::to_string(count_cuts(p, p.size() / 2)) + "\n";
-}
-
-// quadsplit-b's bounds: every first value >= 0, every second value <= 1000000000.
-inline bool within_b_bounds(const std::vector<point>& p)
-{
-    for (const point& q : p) {
-        if (q.first < 0 || q.second > 1000000000) {
-            return false;
-        }
-    }
-    return true;
-}
-
-inline std::string render(const std::vector<point>& p)
-{
-    std::string s = std::to_string(p.size()) + "\n";
-    for (const point& q : p) {
-        s += std::to_string(q.first) + " " + std::to_string(q.second) + "\n";
-    }
-    return s;
 }
 
 }  // namespace quadsplit_oracle

@@ -1,80 +1,33 @@
 // The five range-XOR programs against the plain-array oracle on seeded random
-// instances, and the revisions that must agree against each other; one instance with
-// more queries than the programs answer in one batch.
+// instances of every shape of the shared generator, and the revisions that must agree
+// against each other; one instance with more queries than the programs answer in one batch.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "driver.hpp"
+#include "instances.hpp"
 #include "oracle.hpp"
 #include "support.hpp"
 
 namespace {
 
-using rangexor_oracle::instance;
-using rangexor_oracle::query;
-
-std::int32_t random_value(support::rng& g)
-{
-    switch (g.uniform(0, 7)) {
-    case 0: return static_cast<std::int32_t>(g.uniform(INT32_MIN, INT32_MAX));
-    case 1: return static_cast<std::int32_t>(g.uniform(-40, -1));
-    case 2: return static_cast<std::int32_t>((1 << 15) + g.uniform(-3, 3));   // around bit 15
-    case 3: return static_cast<std::int32_t>((1 << 17) + g.uniform(-3, 3));   // around bit 17
-    case 4: return static_cast<std::int32_t>(g.uniform(0, 1) << g.uniform(0, 30));
-    default: return static_cast<std::int32_t>(g.uniform(0, 70));
-    }
-}
-
-instance random_instance(support::rng& g)
-{
-    instance in;
-    const std::int32_t n = g.chance(1, 12) ? 0 : static_cast<std::int32_t>(g.chance(1, 6) ? g.uniform(1, 300) : g.uniform(1, 20));
-    std::int32_t u = 2;
-    while (u <= n + 1) {
-        u *= 2;
-    }
-    for (std::int32_t i = 0; i < n; ++i) {
-        in.values.push_back(random_value(g));
-    }
-    const auto q = static_cast<std::int32_t>(g.chance(1, 15) ? 0 : g.uniform(1, 40));
-    auto bound = [&]() -> std::int32_t {
-        switch (g.uniform(0, 9)) {
-        case 0: return 0;
-        case 1: return static_cast<std::int32_t>(g.uniform(n + 1, u + 2));   // spare cells and past them
-        case 2: return static_cast<std::int32_t>(g.uniform(-3, -1));
-        default: return static_cast<std::int32_t>(g.uniform(1, std::max(n, 1)));
-        }
-    };
-    static const std::vector<char> ops = {'=', '^', '|', '&', '?', 'x'};
-    for (std::int32_t k = 0; k < q; ++k) {
-        query qu{};
-        const auto kind = g.uniform(0, 9);
-        qu.t = kind < 4 ? 1 : kind < 6 ? 2 : kind < 9 ? 3 : static_cast<std::int32_t>(g.pick(std::vector<std::int64_t>{0, 4, -2}));
-        qu.l = bound();
-        qu.r = bound();
-        if (qu.l > qu.r && !g.chance(1, 8)) {   // keep a few empty ranges
-            std::swap(qu.l, qu.r);
-        }
-        qu.x = random_value(g);
-        qu.op = g.pick(ops);
-        in.queries.push_back(qu);
-    }
-    return in;
-}
+using rangexor_instances::shape;
 
 class RangeXorDifferential : public ::testing::TestWithParam<int> {};
 
 TEST_P(RangeXorDifferential, MatchesOracleAndSiblingRevisions)
 {
-    constexpr int per_shard = 250;
-    for (int k = 0; k < per_shard; ++k) {
+    // The mixed shape hits every edge at once; each other shape gets a few cases of its own.
+    constexpr int mixed_cases = 250;
+    const int other_shapes = static_cast<int>(rangexor_instances::shapes().size()) - 1;
+    for (int k = 0; k < mixed_cases + 4 * other_shapes; ++k) {
         const std::uint64_t seed = 1000003ULL * static_cast<std::uint64_t>(GetParam()) + static_cast<std::uint64_t>(k);
         support::rng g(seed);
-        const instance in = random_instance(g);
-        const std::string text = rangexor_oracle::render(in);
+        const auto s = static_cast<shape>(k < mixed_cases ? 0 : 1 + (k - mixed_cases) % other_shapes);
+        const auto in = rangexor_instances::make(g, rangexor_instances::pick_dims(g, {300, 40}), s);
+        const std::string text = rangexor_instances::render(in);
         const std::string want15 = rangexor_oracle::answers(in, 15);
         const std::string want17 = rangexor_oracle::answers(in, 17);
         for (const char* p : {"rangexor-a", "rangexor-b", "rangexor-e"}) {
@@ -82,6 +35,10 @@ TEST_P(RangeXorDifferential, MatchesOracleAndSiblingRevisions)
         }
         for (const char* p : {"rangexor-c", "rangexor-d"}) {
             ASSERT_TRUE(support::answers(p, text, want17)) << support::instance_report(seed, text);
+        }
+        if (s == shape::narrow) {
+            ASSERT_EQ(want15, want17) << "narrow instances are where every revision agrees\n"
+                                      << support::instance_report(seed, text);
         }
     }
 }
@@ -101,9 +58,10 @@ TEST(RangeXorBatches, AnswersCrossBatchBoundaries)
     const std::int64_t batch = rangexor::batch_size;
     const std::int64_t edge = std::min<std::int64_t>(batch, 1500);
     support::rng g(20240601);
-    instance in;
+    using rangexor_instances::query;
+    rangexor_instances::instance in;
     for (std::int64_t i = 0; i < n; ++i) {
-        in.values.push_back(random_value(g));
+        in.values.push_back(rangexor_instances::detail::mixed_value(g));
     }
     static const std::vector<char> ops = {'=', '^', '|', '&'};
     for (std::int64_t k = 0; k < batch + edge; ++k) {
@@ -114,12 +72,12 @@ TEST(RangeXorBatches, AnswersCrossBatchBoundaries)
             qu.t = g.chance(1, 2) ? 1 : g.chance(1, 3) ? 2 : 3;
             qu.l = static_cast<std::int32_t>(g.uniform(1, n));
             qu.r = static_cast<std::int32_t>(g.uniform(qu.l, n));
-            qu.x = random_value(g);
+            qu.x = rangexor_instances::detail::mixed_value(g);
             qu.op = g.pick(ops);
         }
         in.queries.push_back(qu);
     }
-    const std::string text = rangexor_oracle::render(in);
+    const std::string text = rangexor_instances::render(in);
     const std::string want15 = rangexor_oracle::answers(in, 15);
     const std::string want17 = rangexor_oracle::answers(in, 17);
     for (const char* p : {"rangexor-a", "rangexor-b", "rangexor-e"}) {

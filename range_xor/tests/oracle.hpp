@@ -7,37 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "instances.hpp"
+
 namespace rangexor_oracle {
 
-struct query {
-    std::int32_t t, l, r, x = 0;
-    char op = '=';
-};
-
-struct instance {
-    std::vector<std::int32_t> values;   // a_1 .. a_n
-    std::vector<query> queries;
-};
-
-inline std::string render(const instance& in)
-{
-    std::string s = std::to_string(in.values.size()) + " " + std::to_string(in.queries.size()) + "\n";
-    for (std::int32_t v : in.values) {
-        s += std::to_string(v) + " ";
-    }
-    s += "\n";
-    for (const query& q : in.queries) {
-        s += std::to_string(q.t) + " " + std::to_string(q.l) + " " + std::to_string(q.r);
-        if (q.t != 1) {
-            s += " " + std::to_string(q.x);
-        }
-        if (q.t == 3) {
-            s += std::string(" ") + q.op;
-        }
-        s += "\n";
-    }
-    return s;
-}
+using rangexor_instances::instance;
+using rangexor_instances::query;
 
 // What a program with `bits` planes prints. Cells 0 .. u-1 (u the smallest power of two
 // above n + 1), element i at cell i, the others 0; ranges are cut to the cells, an

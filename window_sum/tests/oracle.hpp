@@ -1,5 +1,6 @@
 // The two window problems by their definitions, by brute force over small instances:
-// the references the programs are compared with.
+// the references the programs are compared with. Sums are formed in 128 bits, so the
+// references are exact on every instance the programs answer.
 #pragma once
 
 #include <algorithm>
@@ -8,27 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "instances.hpp"
+
 namespace window_oracle {
 
-struct instance {
-    std::int64_t L = 0, W = 0;
-    std::vector<std::int64_t> values;
-};
-
-inline std::string render(const instance& in)
-{
-    std::string s = std::to_string(in.values.size()) + " " + std::to_string(in.L) + " " +
-                    std::to_string(in.W) + "\n";
-    for (std::int64_t v : in.values) {
-        s += std::to_string(v) + " ";
-    }
-    return s + "\n";
-}
-
-inline std::set<std::int64_t> distinct(const instance& in)
-{
-    return {in.values.begin(), in.values.end()};
-}
+using window_instances::distinct;
+using window_instances::instance;
+using wide = __int128;
 
 // minwindow's purpose, for values >= 1 and W >= 1: the smallest sum of the distinct
 // values inside one window [c, c + W - 1] within [1, L], trying every c; the sum of
@@ -41,7 +28,7 @@ inline __int128 min_window_by_definition(const instance& in)
         total += v;
     }
     if (in.W > in.L) {
-        return total;
+        return static_cast<std::int64_t>(total);
     }
     __int128 best = 0;
     bool first = true;
@@ -55,7 +42,7 @@ inline __int128 min_window_by_definition(const instance& in)
         best = first ? sum : std::min(best, sum);
         first = false;
     }
-    return best;
+    return static_cast<std::int64_t>(best);
 }
 
 // What minwindow prints, or which of the quantities it forms leaves signed 64 bits.

@@ -1,0 +1,83 @@
+// instance-gen: prints one well-formed instance of a problem of the suite, or of one
+// program's domain, on standard output.
+//
+// Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]
+// PROBLEM names a problem (range-xor, quadrant-split, window-sum, tube-sort, ring-walk,
+// min-subsets, stamp-cover) or a program (rangexor-a, quadsplit-b, minwindow, ...), whose
+// own domain the instance then keeps to. The same arguments give the same bytes on every
+// machine: the instance comes from the suite's portable PRNG seeded with S (default 1).
+// Bad arguments: one line "instance-gen: <what>" and status 2; an output that cannot be
+// written: one line and status 1. Cost: linear in the instance's size.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "cli.hpp"
+#include "problems.hpp"
+
+namespace {
+
+const char* const tool = "instance-gen";
+
+std::string help()
+{
+    return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]\n"
+           "\n"
+           "Prints one well-formed instance of PROBLEM on standard output. PROBLEM is a problem\n"
+           "(every program of it accepts the instance) or a program (the instance keeps to that\n"
+           "program's domain). The same arguments give the same bytes on every machine.\n"
+           "\n"
+           "  --seed S        seed of the generator, 0 .. 18446744073709551615 (default 1)\n"
+           "  --size K[,K2]   the instance's size (what K and K2 count is given per problem below)\n"
+           "  --shape NAME    the kind of instance (default: the problem's first shape)\n"
+           "\n"
+           "Exit status: 0 when the instance is written, 1 when it cannot be written, 2 on bad\n"
+           "arguments (one line \"instance-gen: <what>\" on standard error).\n"
+           "\n"
+           "Problems:\n" +
+           cli::describe_problems(false);
+}
+
+bool write_all(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);   // a closed pipe is a write error, reported below
+    std::string text;
+    try {
+        const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape"});
+        if (a.help) {
+            text = help();
+        } else {
+            if (a.words.size() != 1) {
+                throw cli::usage_error{a.words.empty() ? "no PROBLEM given (see --help)"
+                                                       : "one PROBLEM only, not '" + a.words[1] + "' too"};
+            }
+            const problems::target t = cli::parse_target(a.words[0], "problem or program");
+            const auto seed_text = a.option("seed");
+            const std::uint64_t seed = seed_text ? cli::parse_number(*seed_text, "--seed", UINT64_MAX) : 1;
+            const auto size_text = a.option("size");
+            const problems::dims size = size_text ? cli::parse_size(*size_text, t) : t.problem->usual;
+            const auto shape_text = a.option("shape");
+            const std::size_t shape = shape_text ? cli::parse_shape(*shape_text, t) : 0;
+            text = problems::generate(t, seed, size, shape);
+        }
+    } catch (const cli::usage_error& e) {
+        return cli::usage_failure(tool, e);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory: the instance is too large for this machine\n", tool);
+        return 1;
+    }
+    if (!write_all(text)) {
+        std::fprintf(stderr, "%s: cannot write the instance: %s\n", tool, std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
