@@ -1,7 +1,7 @@
 // Test support shared by every room.
 //
-//  - run(program, input): runs a built program on the given standard input and
-//    captures its standard output, standard error and exit status.
+//  - run(program, input) (run.hpp): runs a built program on the given standard input
+//    and captures its standard output, standard error and exit status.
 //  - rng: a seeded PRNG whose sequence is the same on every platform and library,
 //    so a seed printed by a failing test reproduces the instance anywhere.
 //  - instance_report(seed, input): the text a failing randomized test prints.
@@ -16,19 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "run.hpp"
+
 namespace support {
-
-struct run_result {
-    std::string out;
-    std::string err;
-    int status = -1;   // exit status; 128 + signal number when killed by a signal
-};
-
-// Path of a built program of the suite, by name ("rangexor-a").
-std::string program_path(std::string_view program);
-
-// Runs `program` (a name or a path) with `input` on standard input.
-run_result run(std::string_view program, std::string_view input);
 
 // splitmix64: tiny, fast, and fully specified, unlike the standard distributions.
 class rng {
