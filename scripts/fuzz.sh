@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh [SECONDS] [TARGET ...]      fuzz each target SECONDS (default 180)
 #   scripts/fuzz.sh corpus [TARGET ...]         regather and minimise the seed corpora
 #   scripts/fuzz.sh case TARGET FILE NAME TEXT  minimise a finding into the corpus
+#   scripts/fuzz.sh report [TARGET ...]         the table of the last run again
 #
 # Targets are the lines of fuzz/targets (all of them by default). Installs what is missing
 # (afl++, clang, the build tools), builds into build/fuzz/ and runs as many targets at once
@@ -39,14 +40,15 @@ cpus() { python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'; }
 # The fuzz build: every program instrumented by AFL++'s clang wrapper, with ASan + UBSan;
 # no tests, no benchmarks.
 build_fuzz() {
+    mkdir -p "$build"
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_C_COMPILER=afl-clang-fast -DCMAKE_CXX_COMPILER=afl-clang-fast++ \
         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined \
-        -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF >"$build.configure.log" 2>&1 \
-        || { cat "$build.configure.log"; die "configure failed"; }
-    cmake --build "$build" -j "$(nproc)" >"$build.build.log" 2>&1 \
-        || { tail -n 40 "$build.build.log"; die "build failed"; }
+        -DSUITE_TESTS=OFF -DSUITE_BENCH=OFF >"$build/configure.log" 2>&1 \
+        || { cat "$build/configure.log"; die "configure failed"; }
+    cmake --build "$build" -j "$(nproc)" >"$build/build.log" 2>&1 \
+        || { tail -n 40 "$build/build.log"; die "build failed"; }
 }
 
 # What AFL++ and the sanitizers need: a sanitizer report aborts (AFL sees a crash), an
@@ -136,7 +138,11 @@ run_fuzz() {
         core_of[$!]=$core
     done
     wait || true
+    report
+}
 
+# The table of the last run of each target in `targets`.
+report() {
     # Every input the fuzzer kept is held to the suite's contract too (a wrong status or a
     # second error line is no crash, so AFL does not see it).
     unset ASAN_OPTIONS UBSAN_OPTIONS
@@ -154,9 +160,9 @@ run_fuzz() {
         fi
         breaches=$("$bin/fuzz-replay" --timeout 10000 "$t" "$build/out/$t/default/queue" \
             >"$build/out/$t.replay.log" 2>&1 && echo 0 || grep -c '^FAIL' "$build/out/$t.replay.log" || true)
-        verdict="nothing new"
+        verdict="no fault"
         if [ "$crashes" != 0 ] || [ "$hangs" != 0 ] || [ "$breaches" != 0 ]; then
-            verdict="FOUND: build/fuzz/out/$t/default/{crashes,hangs}, $t.replay.log"
+            verdict="FAULTS: build/fuzz/out/$t/default/{crashes,hangs}, $t.replay.log"
             found=1
         fi
         printf '%-18s %11s %7.0f %6s %6s %8s %6s %9s  %s\n' "$t" "$execs" "$speed" "$paths" "$new" \
@@ -167,9 +173,9 @@ run_fuzz() {
     return $found
 }
 
-# Gathers every input the tests give the programs (support::collect), adds the examples
-# and the current corpus, and keeps a minimal set with the same coverage (afl-cmin).
-# Findings (found-*) always stay.
+# Gathers every input the tests give the programs (support::collect), adds the examples,
+# the current corpus and the queue of the last fuzz run, and keeps a minimal set with the
+# same coverage (afl-cmin). Findings (found-*) always stay.
 run_corpus() {
     pick_targets "$@"
     install_missing libgtest-dev libgmock-dev
@@ -188,7 +194,7 @@ run_corpus() {
         local program=${command[$t]%% *} pool=$build/pool/$t min=$build/min/$t
         rm -rf "$pool" "$min"
         mkdir -p "$pool" "$fuzz/corpus/$t"
-        local sources=("$gathered/$t" "$gathered/$program")
+        local sources=("$gathered/$t" "$gathered/$program" "$build/out/$t/default/queue")
         case $t in tube-check-puzzle) sources+=("$gathered/tube-sort") ;; esac
         local src f
         for src in "${sources[@]}"; do
@@ -234,7 +240,8 @@ run_case() {
 case ${1:-} in
     corpus) shift; run_corpus "$@" ;;
     case) shift; run_case "$@" ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' ;;
+    report) shift; pick_targets "$@"; report ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' ;;
     ''|*[!0-9]*) run_fuzz 180 "$@" ;;
     *) seconds=$1; shift; run_fuzz "$seconds" "$@" ;;
 esac
