@@ -71,7 +71,8 @@ void collect(std::string_view name, std::string_view input)
     char file[17];
     std::snprintf(file, sizeof file, "%016llx", static_cast<unsigned long long>(hash));
     const std::filesystem::path folder = std::filesystem::path(dir) / base_name(name);
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;   // tests running in parallel may make the folder at once
+    std::filesystem::create_directories(folder, ignored);
     std::ofstream(folder / file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
 }
 
