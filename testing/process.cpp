@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -219,6 +221,24 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+void set_sanitizer_exit_codes()
+{
+    setenv("ASAN_OPTIONS", "exitcode=86:abort_on_error=0:detect_leaks=1", 0);
+    setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=87", 0);
+}
+
+std::string directory_of_self()
+{
+    std::vector<char> buffer(PATH_MAX + 1, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) {
+        return ".";
+    }
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace support

@@ -1,7 +1,8 @@
 // Running a program as a child process: its standard input fed from a string, its
 // standard output and standard error captured, its exit status kept. Shared by the tests
-// (support::run) and by solver-stress, which also needs a time limit and a whole process
-// group to end (a candidate run through the shell may start children of its own).
+// (support::run), by solver-stress, which also needs a time limit and a whole process
+// group to end (a candidate run through the shell may start children of its own), and by
+// fuzz-replay, which runs every program on its fuzzing corpus within a time limit.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +33,15 @@ struct run_limits {
 // whole group when it leads one). A group's other members are killed when the run ends
 // in any case. Throws std::runtime_error when it cannot be started.
 run_result run_process(const std::vector<std::string>& argv, std::string_view input, const run_limits& limits = {});
+
+// Makes a sanitizer report end a child with a status no program uses (1 is the suite's
+// bad-input status): 86 for AddressSanitizer, 87 for UndefinedBehaviorSanitizer, leaks
+// checked. Settings already in the environment are left alone. Children started later
+// inherit them.
+void set_sanitizer_exit_codes();
+
+// The folder of the running executable (the suite's programs sit beside the tools), or
+// "." when it cannot be read.
+std::string directory_of_self();
 
 }  // namespace support

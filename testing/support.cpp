@@ -1,5 +1,10 @@
 #include "support.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace support {
 
 std::string program_path(std::string_view program)
@@ -10,8 +15,32 @@ std::string program_path(std::string_view program)
     return std::string(SUITE_BIN_DIR) + "/" + std::string(program);
 }
 
+void collect(std::string_view name, std::string_view input)
+{
+    const char* dir = std::getenv("SUITE_CORPUS_DIR");
+    if (dir == nullptr || *dir == '\0') {
+        return;
+    }
+    // FNV-1a of the bytes names the file, so an input fed many times is kept once.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : input) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    }
+    char file[17];
+    std::snprintf(file, sizeof file, "%016llx", static_cast<unsigned long long>(hash));
+    const std::size_t slash = name.rfind('/');
+    const std::string_view base = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const std::filesystem::path folder = std::filesystem::path(dir) / std::string(base);
+    std::error_code ignored;   // tests running in parallel may make the folder at once
+    std::filesystem::create_directories(folder, ignored);
+    std::ofstream(folder / file, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+}
+
 run_result run(std::string_view program, std::string_view input, const run_options& options)
 {
+    if (options.args.empty()) {   // a program reading its instance on standard input
+        collect(program, input);
+    }
     std::vector<std::string> argv = {program_path(program)};
     argv.insert(argv.end(), options.args.begin(), options.args.end());
     run_limits limits;

@@ -3,7 +3,9 @@
 //  - run(program, input): runs a built program on the given standard input and
 //    captures its standard output, standard error and exit status (process.hpp);
 //    run_options add command-line arguments or send standard output to a file (such
-//    as /dev/full).
+//    as /dev/full). With SUITE_CORPUS_DIR set in the environment, every input given to
+//    a program on standard input is also kept there (collect): that is how the fuzzing
+//    seed corpus is gathered from the tests (scripts/fuzz.sh corpus).
 //  - rng: a seeded PRNG whose sequence is the same on every platform and library,
 //    so a seed printed by a failing test reproduces the instance anywhere (rng.hpp).
 //  - instance_report(seed, input): the text a failing randomized test prints.
@@ -34,6 +36,10 @@ struct run_options {
 
 // Runs `program` (a name or a path) with `input` on standard input.
 run_result run(std::string_view program, std::string_view input, const run_options& options = {});
+
+// With SUITE_CORPUS_DIR set, writes `input` to SUITE_CORPUS_DIR/<name>/<hash of the
+// bytes> (a name given as a path counts by its last part); otherwise does nothing.
+void collect(std::string_view name, std::string_view input);
 
 // "seed 17, input:\n<input>" with very long inputs cut (the seed regenerates them).
 std::string instance_report(std::uint64_t seed, std::string_view input);

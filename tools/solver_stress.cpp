@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -101,18 +100,6 @@ struct settings {
     std::uint64_t shrink_runs = 500;
 };
 
-std::string directory_of_self()
-{
-    std::vector<char> buffer(PATH_MAX + 1, '\0');
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
-    if (n <= 0) {
-        return ".";
-    }
-    std::string path(buffer.data(), static_cast<std::size_t>(n));
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 settings parse(int argc, char** argv, bool& help_only)
 {
     const cli::arguments a = cli::parse_arguments(argc, argv, {"cases", "seed", "size", "shape", "timeout", "shrink-runs"});
@@ -133,7 +120,7 @@ settings parse(int argc, char** argv, bool& help_only)
     if (!s.program.program) {
         throw cli::usage_error{"'" + name + "' is a problem; PROGRAM names one of its programs (see --help)"};
     }
-    s.program_path = slash == std::string::npos ? directory_of_self() + "/" + name : given;
+    s.program_path = slash == std::string::npos ? support::directory_of_self() + "/" + name : given;
     if (access(s.program_path.c_str(), X_OK) != 0) {
         throw cli::usage_error{"cannot run " + s.program_path + ": " + std::strerror(errno) +
                                (slash == std::string::npos ? " (give PROGRAM's path)" : "")};
@@ -205,7 +192,10 @@ public:
 
     std::optional<failure> run(const std::string& instance)
     {
-        const support::run_limits limits{s_.timeout, output_limit, true};
+        support::run_limits limits;
+        limits.seconds = s_.timeout;
+        limits.output_bytes = output_limit;
+        limits.own_group = true;
         support::run_result ref;
         try {
             ref = support::run_process({s_.program_path}, instance, limits);

@@ -17,6 +17,9 @@ namespace {
 
 tube_check::verdict check(const std::string& puzzle, const std::string& answer)
 {
+    // Seeds for fuzzing the checker's two files (see support::collect).
+    support::collect("tube-check-puzzle", puzzle);
+    support::collect("tube-check-moves", answer);
     std::istringstream p(puzzle);
     std::istringstream a(answer);
     return tube_check::check(p, a);
