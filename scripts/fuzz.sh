@@ -95,9 +95,18 @@ target_argv() {
     done
 }
 
-# Corpus files of a target (not the .desc files that describe findings).
+# Corpus files of a target (not the .desc files that describe findings and edges).
 corpus_files() {
     find "$fuzz/corpus/$1" -maxdepth 1 -type f ! -name '*.desc' ! -name '.*' 2>/dev/null | sort
+}
+
+# The described ones: findings (found-*) and hand-picked edges (edge-*), each with a
+# .desc line; they stay in the corpus whatever their coverage.
+described_files() {
+    local f
+    while read -r f; do
+        [ -n "$f" ] && [ -f "$f.desc" ] && echo "$f"
+    done < <(corpus_files "$1")
 }
 
 stat_of() { sed -n "s/^$2 *: *//p" "$build/out/$1/default/fuzzer_stats" 2>/dev/null || true; }
@@ -175,7 +184,7 @@ report() {
 
 # Gathers every input the tests give the programs (support::collect), adds the examples,
 # the current corpus and the queue of the last fuzz run, and keeps a minimal set with the
-# same coverage (afl-cmin). Findings (found-*) always stay.
+# same coverage (afl-cmin). Described inputs (findings and edges) always stay, beside it.
 run_corpus() {
     pick_targets "$@"
     install_missing libgtest-dev libgmock-dev
@@ -204,13 +213,15 @@ run_corpus() {
             case $program in "$(basename "$f" .in)"|"$(basename "$f" .in)"-*) cp "$f" "$pool/example-$(basename "$f")" ;; esac
         done
         while read -r f; do
-            [ -n "$f" ] && cp "$f" "$pool/"
+            [ -n "$f" ] && [ ! -f "$f.desc" ] && cp "$f" "$pool/"
         done < <(corpus_files "$t")
         case $t in tube-check-moves) cp "$fuzz/partner/tube-sort.moves" "$pool/" ;; esac
         target_argv "$t"
         afl-cmin -i "$pool" -o "$min" -m none -t 2000 -- "${argv[@]}" >"$build/pool/$t.cmin.log" 2>&1 \
             || { tail -n 20 "$build/pool/$t.cmin.log"; die "afl-cmin failed for $t"; }
-        find "$fuzz/corpus/$t" -maxdepth 1 -type f ! -name 'found-*' -delete
+        while read -r f; do
+            [ -n "$f" ] && [ ! -f "$f.desc" ] && rm "$f"
+        done < <(corpus_files "$t")
         for f in "$min"/*; do
             cp "$f" "$fuzz/corpus/$t/$(sha1sum <"$f" | cut -c 1-16)"
         done
