@@ -11,8 +11,9 @@
 # as the CPU affinity it is started with allows, one per core (`taskset -c 8-14
 # scripts/fuzz.sh` uses cores 8 to 14). Each input may take 2 s and 2 GiB; a longer run is
 # a hang, more memory a crash. Output: build/fuzz/out/<target>/ (AFL's queue, crashes,
-# hangs) and a table of executions, paths, crashes, hangs and contract breaches found in
-# the queue. Exits 1 when any target found a crash, a hang or a breach.
+# hangs) and a table of executions, paths, crashes, hangs and breaches: queue inputs that
+# fail fuzz-replay (the exit-status contract, the tests' oracles, the programs that must
+# agree). Exits 1 when any target found a crash, a hang or a breach.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -152,8 +153,8 @@ run_fuzz() {
 
 # The table of the last run of each target in `targets`.
 report() {
-    # Every input the fuzzer kept is held to the suite's contract too (a wrong status or a
-    # second error line is no crash, so AFL does not see it).
+    # Every input the fuzzer kept is replayed by fuzz-replay too (a wrong status, a second
+    # error line or a wrong answer is no crash, so AFL does not see it).
     unset ASAN_OPTIONS UBSAN_OPTIONS
     local found=0
     printf '\n%-18s %11s %7s %6s %6s %8s %6s %9s  %s\n' target execs exec/s paths new crashes hangs breaches findings
@@ -178,7 +179,7 @@ report() {
             "$crashes" "$hangs" "$breaches" "$verdict"
     done
     echo "(paths: inputs in the queue; new: found by this run beyond the seeds;"
-    echo " breaches: queue inputs that break the exit-status and error-line contract)"
+    echo " breaches: queue inputs that fail the replay: contract, oracle or siblings)"
     return $found
 }
 
@@ -252,7 +253,7 @@ case ${1:-} in
     corpus) shift; run_corpus "$@" ;;
     case) shift; run_case "$@" ;;
     report) shift; pick_targets "$@"; report ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' ;;
     ''|*[!0-9]*) run_fuzz 180 "$@" ;;
     *) seconds=$1; shift; run_fuzz "$seconds" "$@" ;;
 esac
