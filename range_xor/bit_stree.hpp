@@ -8,22 +8,21 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include "lazy_tag.hpp"
+#include "tree_arena.hpp"
 
 namespace rangexor {
 
 struct bit_stree {
-    std::vector<std::int32_t> ones;   // 1-bits in node v's interval, as far as applied to v
-    std::vector<lazy_tag> tag;        // operation pending at node v
+    tree_array<std::int32_t> ones;   // 1-bits in node v's interval, as far as applied to v
+    tree_array<lazy_tag> tag;        // operation pending at node v
     std::int32_t size = 0;            // positions covered
 
     // A placeholder: empty until a built tree is moved into it.
     bit_stree() = default;
     // The arrays of a tree over `size` positions, ready for build().
     explicit bit_stree(std::int32_t size_)
-        : ones(2 * static_cast<std::size_t>(size_), 0), tag(2 * static_cast<std::size_t>(size_)), size(size_)
+        : ones(2 * static_cast<std::size_t>(size_)), tag(2 * static_cast<std::size_t>(size_)), size(size_)
     {
     }
 

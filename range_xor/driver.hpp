@@ -105,6 +105,7 @@ void solve()
     values.resize(static_cast<std::size_t>(u), 0);
 
     std::vector<std::int32_t> plane_bits(static_cast<std::size_t>(u), 0);
+    const tree_arena arena;   // all tree storage; closed after the trees are gone
     std::vector<xor_stree<Form>> trees;
     trees.reserve(plane_count);
     for (int b = 0; b < plane_count; ++b) {

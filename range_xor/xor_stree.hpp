@@ -18,6 +18,7 @@
 
 #include "bit_stree.hpp"
 #include "lazy_tag.hpp"
+#include "tree_arena.hpp"
 
 namespace rangexor {
 
@@ -34,17 +35,17 @@ struct xor_stree {
 
     std::int32_t n = 0;                  // positions; a power of two
     std::int32_t built = 0;              // blocks built so far
-    std::vector<bit_stree> blocks;       // one per block, in position order
-    std::vector<std::int32_t> ones;      // XORed count of node v, as far as applied to v
-    std::vector<std::int32_t> block_of;  // block number at a block node, -1 elsewhere
-    std::vector<lazy_tag> tag;           // operation pending at node v
+    tree_array<bit_stree> blocks;        // one per block, in position order
+    tree_array<std::int32_t> ones;       // XORed count of node v, as far as applied to v
+    tree_array<std::int32_t> block_of;   // block number at a block node, -1 elsewhere
+    tree_array<lazy_tag> tag;            // operation pending at node v
 
     // Builds plane b over bits.size() positions (a power of two); bits[p] is 0 or 1.
     xor_stree(const std::vector<std::int32_t>& bits, std::int32_t b)
         : n(static_cast<std::int32_t>(bits.size())),
           built(0),
           blocks(static_cast<std::size_t>(std::max<std::int32_t>(n >> b, 1))),
-          ones(2 * bits.size(), 0),
+          ones(2 * bits.size()),
           block_of(2 * bits.size(), -1),
           tag(2 * bits.size())
     {
