@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -78,116 +79,208 @@ struct xor_stree {
     }
 
     // The XORed count of block j, whose node covers len positions.
-    std::int32_t block_count(std::int32_t j, std::int32_t len)
+    std::int32_t block_count(std::int32_t j, std::int32_t len) { return block_count(blocks[j], j, len); }
+
+    void push(std::int32_t v, std::int32_t len) { push(make_walk(0, -1), v, len); }
+
+    void q_set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int32_t x)
     {
-        bit_stree& block = blocks[j];
+        enter_set(make_walk(ql, qr), v, l, r, x);
+    }
+
+    void q_inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    {
+        enter_inverse(make_walk(ql, qr), v, l, r);
+    }
+
+    std::int32_t q_sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    {
+        return enter_sum(make_walk(ql, qr), v, l, r);
+    }
+
+private:
+    // What the nodes of one operation share. Block nodes are the nodes of m positions;
+    // they sit on one level, left to right, so block j is at node first + j, which is
+    // what block_of holds there.
+    struct walk {
+        std::int32_t* ones;
+        lazy_tag* tag;
+        bit_stree* blocks;
+        std::int32_t m;       // positions per block
+        std::int32_t first;   // node of block 0 (= number of blocks)
+        std::int32_t ql, qr;
+    };
+
+    walk make_walk(std::int32_t ql, std::int32_t qr)
+    {
+        const auto count = static_cast<std::int32_t>(blocks.size());
+        return {ones.data(), tag.data(), blocks.data(), n >> std::countr_zero(static_cast<std::uint32_t>(count)),
+                count, ql, qr};
+    }
+
+    static std::int32_t block_count(bit_stree& block, std::int32_t j, std::int32_t len)
+    {
         block.push(1, block.size);
         const std::int32_t c = block.ones[1];
         return j % 2 == 1 ? len - c : c;
     }
 
-    void push(std::int32_t v, std::int32_t len)
+    // Applies block node v's pending tag to its block.
+    static void push_block(const walk& w, std::int32_t v, std::int32_t len)
     {
-        lazy_tag& t = tag[v];
-        if (t.assign == -1 && !t.flip) {   // the common case: nothing pending
-            return;
-        }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            if (t.assign != -1) {
-                tag[2 * v] = lazy_tag{t.assign, false};
-                tag[2 * v + 1] = lazy_tag{t.assign, false};
-                ones[v] = len >> 1;
-                t.assign = -1;
-            } else if (t.flip) {
-                tag[2 * v].add_flip();
-                tag[2 * v + 1].add_flip();
-                ones[v] = len - ones[v];
-                t.flip = false;
-            }
-            return;
-        }
-        bit_stree& block = blocks[j];
+        lazy_tag& t = w.tag[v];
+        const std::int32_t j = v - w.first;
+        bit_stree& block = w.blocks[j];
         if (t.assign != -1) {
             block.set(1, 0, block.size - 1, 0, len - 1, t.assign);
-            ones[v] = block_count(j, len);
+            w.ones[v] = block_count(block, j, len);
             t.assign = -1;
-        } else if (t.flip) {
+        } else {
             t.flip = false;
             block.inverse(1, 0, block.size - 1, 0, len - 1);
-            ones[v] = block_count(j, len);
+            w.ones[v] = block_count(block, j, len);
         }
     }
 
-    void q_set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int32_t x)
+    RANGEXOR_INLINE static void push(const walk& w, std::int32_t v, std::int32_t len)
     {
-        push(v, r - l + 1);
-        if (l > qr || r < ql) {
+        lazy_tag& t = w.tag[v];
+        if (!t.pending()) {
+            return;
+        }
+        if (len <= w.m) {
+            push_block(w, v, len);
+            return;
+        }
+        if (t.assign != -1) {
+            w.tag[2 * v] = lazy_tag{t.assign, false};
+            w.tag[2 * v + 1] = lazy_tag{t.assign, false};
+            w.ones[v] = len >> 1;
+        } else {
+            w.tag[2 * v].add_flip();
+            w.tag[2 * v + 1].add_flip();
+            w.ones[v] = len - w.ones[v];
+        }
+        t = lazy_tag{};
+    }
+
+    // A covered node after its push (its tag is clear) receives {x, false} and is pushed at once.
+    RANGEXOR_INLINE static void assign_covered(const walk& w, std::int32_t v, std::int32_t len, std::int32_t x)
+    {
+        if (len <= w.m) {
+            const std::int32_t j = v - w.first;
+            bit_stree& block = w.blocks[j];
+            block.set(1, 0, block.size - 1, 0, len - 1, static_cast<std::int8_t>(x));
+            w.ones[v] = block_count(block, j, len);
+            return;
+        }
+        w.tag[2 * v] = lazy_tag{static_cast<std::int8_t>(x), false};
+        w.tag[2 * v + 1] = lazy_tag{static_cast<std::int8_t>(x), false};
+        w.ones[v] = len >> 1;
+    }
+
+    // A covered node after its push receives {-1, true} and is pushed at once.
+    RANGEXOR_INLINE static void flip_covered(const walk& w, std::int32_t v, std::int32_t len)
+    {
+        if (len <= w.m) {
+            const std::int32_t j = v - w.first;
+            bit_stree& block = w.blocks[j];
+            block.inverse(1, 0, block.size - 1, 0, len - 1);
+            w.ones[v] = block_count(block, j, len);
+            return;
+        }
+        w.tag[2 * v].add_flip();
+        w.tag[2 * v + 1].add_flip();
+        w.ones[v] = len - w.ones[v];
+    }
+
+    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
+    {
+        const std::int32_t len = r - l + 1;
+        push(w, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
         if constexpr (tags_set) {
-            if (ql <= l && r <= qr) {
-                tag[v].assign = static_cast<std::int8_t>(x);
-                push(v, r - l + 1);
+            if (w.ql <= l && r <= w.qr) {
+                assign_covered(w, v, len, x);
                 return;
             }
         }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            const std::int32_t mid = (l + r) / 2;
-            q_set(2 * v, l, mid, ql, qr, x);
-            q_set(2 * v + 1, mid + 1, r, ql, qr, x);
-            ones[v] = ones[2 * v] + ones[2 * v + 1];
-            return;
-        }
-        bit_stree& block = blocks[j];
-        block.set(1, 0, block.size - 1, std::max(ql, l) - l, std::min(qr, r) - l, static_cast<std::int8_t>(x));
-        ones[v] = block_count(j, r - l + 1);
+        split_set(w, v, l, r, x);
     }
 
-    void q_inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    // v is pushed and the range reaches into it without a tag settling it.
+    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
     {
-        push(v, r - l + 1);
-        if (l > qr || r < ql) {
+        const std::int32_t len = r - l + 1;
+        if (len > w.m) {
+            const std::int32_t mid = (l + r) / 2;
+            enter_set(w, 2 * v, l, mid, x);
+            enter_set(w, 2 * v + 1, mid + 1, r, x);
+            w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
+            return;
+        }
+        const std::int32_t j = v - w.first;
+        bit_stree& block = w.blocks[j];
+        block.set(1, 0, block.size - 1, std::max(w.ql, l) - l, std::min(w.qr, r) - l, static_cast<std::int8_t>(x));
+        w.ones[v] = block_count(block, j, len);
+    }
+
+    RANGEXOR_INLINE static void enter_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        const std::int32_t len = r - l + 1;
+        push(w, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
         if constexpr (tags_inverse) {
-            if (ql <= l && r <= qr) {
-                tag[v].flip = true;
-                push(v, r - l + 1);
+            if (w.ql <= l && r <= w.qr) {
+                flip_covered(w, v, len);
                 return;
             }
         }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            const std::int32_t mid = (l + r) / 2;
-            q_inverse(2 * v, l, mid, ql, qr);
-            q_inverse(2 * v + 1, mid + 1, r, ql, qr);
-            ones[v] = ones[2 * v] + ones[2 * v + 1];
-            return;
-        }
-        bit_stree& block = blocks[j];
-        block.inverse(1, 0, block.size - 1, std::max(ql, l) - l, std::min(qr, r) - l);
-        ones[v] = block_count(j, r - l + 1);
+        split_inverse(w, v, l, r);
     }
 
-    std::int32_t q_sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    static void split_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        push(v, r - l + 1);
-        if (qr < l || r < ql) {
+        const std::int32_t len = r - l + 1;
+        if (len > w.m) {
+            const std::int32_t mid = (l + r) / 2;
+            enter_inverse(w, 2 * v, l, mid);
+            enter_inverse(w, 2 * v + 1, mid + 1, r);
+            w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
+            return;
+        }
+        const std::int32_t j = v - w.first;
+        bit_stree& block = w.blocks[j];
+        block.inverse(1, 0, block.size - 1, std::max(w.ql, l) - l, std::min(w.qr, r) - l);
+        w.ones[v] = block_count(block, j, len);
+    }
+
+    RANGEXOR_INLINE static std::int32_t enter_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        push(w, v, r - l + 1);
+        if (w.qr < l || r < w.ql) {
             return 0;
         }
-        if (ql <= l && r <= qr) {
-            return ones[v];
+        if (w.ql <= l && r <= w.qr) {
+            return w.ones[v];
         }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
+        return split_sum(w, v, l, r);
+    }
+
+    static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        if (r - l + 1 > w.m) {
             const std::int32_t mid = (l + r) / 2;
-            return q_sum(2 * v, l, mid, ql, qr) + q_sum(2 * v + 1, mid + 1, r, ql, qr);
+            return enter_sum(w, 2 * v, l, mid) + enter_sum(w, 2 * v + 1, mid + 1, r);
         }
-        const std::int32_t c = std::max(ql, l);
-        const std::int32_t e = std::min(qr, r);
-        const std::int32_t f = blocks[j]._sum(1, 0, blocks[j].size - 1, c - l, e - l);
+        const std::int32_t c = std::max(w.ql, l);
+        const std::int32_t e = std::min(w.qr, r);
+        const std::int32_t j = v - w.first;
+        const std::int32_t f = w.blocks[j]._sum(1, 0, w.blocks[j].size - 1, c - l, e - l);
         return j % 2 == 1 ? (e - c + 1) - f : f;
     }
 };
