@@ -56,19 +56,21 @@ struct bit_stree {
         ones[v] = ones[2 * v] + ones[2 * v + 1];
     }
 
-    void push(std::int32_t v, std::int32_t len) { push(ones.data(), tag.data(), v, len); }
+    // The node operations are inlined into their callers: on a whole block (a plane
+    // tree's push) they fold to a few stores.
+    RANGEXOR_INLINE void push(std::int32_t v, std::int32_t len) { push(ones.data(), tag.data(), v, len); }
 
-    void set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int8_t x)
+    RANGEXOR_INLINE void set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int8_t x)
     {
         enter_set({ones.data(), tag.data(), ql, qr}, v, l, r, x);
     }
 
-    void inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    RANGEXOR_INLINE void inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
     {
         enter_inverse({ones.data(), tag.data(), ql, qr}, v, l, r);
     }
 
-    std::int32_t _sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    RANGEXOR_INLINE std::int32_t _sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
     {
         return enter_sum({ones.data(), tag.data(), ql, qr}, v, l, r);
     }
