@@ -85,17 +85,29 @@ struct xor_stree {
 
     void q_set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int32_t x)
     {
-        enter_set(make_walk(ql, qr), v, l, r, x);
+        const walk w = make_walk(ql, qr);
+        if (v == 1) {
+            prefetch_paths(w);
+        }
+        enter_set(w, v, l, r, x);
     }
 
     void q_inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
     {
-        enter_inverse(make_walk(ql, qr), v, l, r);
+        const walk w = make_walk(ql, qr);
+        if (v == 1) {
+            prefetch_paths(w);
+        }
+        enter_inverse(w, v, l, r);
     }
 
     std::int32_t q_sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
     {
-        return enter_sum(make_walk(ql, qr), v, l, r);
+        const walk w = make_walk(ql, qr);
+        if (v == 1) {
+            prefetch_paths(w);
+        }
+        return enter_sum(w, v, l, r);
     }
 
 private:
@@ -116,6 +128,58 @@ private:
         const auto count = static_cast<std::int32_t>(blocks.size());
         return {ones.data(), tag.data(), blocks.data(), n >> std::countr_zero(static_cast<std::uint32_t>(count)),
                 count, ql, qr};
+    }
+
+    // Depth (counted through the plane tree into the blocks) from which the boundary
+    // paths are prefetched; the levels above are few enough lines to stay in cache.
+    static constexpr int prefetch_from = 8;
+
+    // A hint only: the address need not be valid. The empty asm takes the address as an
+    // input, so GCC cannot drop a loop of prefetches as one without effects.
+    RANGEXOR_INLINE static void prefetch(std::uintptr_t address)
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(reinterpret_cast<const void*>(address));
+        asm volatile("" ::"r"(address));
+#else
+        (void)address;
+#endif
+    }
+
+    // Asks for the lines that an operation from the root over [ql, qr] will need deep
+    // down: the two boundary paths through the plane tree from depth prefetch_from on,
+    // the two boundary blocks' objects, and the same paths inside those blocks. The
+    // blocks' arrays are found by the stride of the first two (the arena lays blocks out
+    // one after the other); elsewhere the guess is merely wasted.
+    void prefetch_paths(const walk& w) const
+    {
+        const int depth = std::countr_zero(static_cast<std::uint32_t>(n));
+        const int block_depth = std::countr_zero(static_cast<std::uint32_t>(w.first));
+        const int b = depth - block_depth;
+        const auto base = reinterpret_cast<std::uintptr_t>(blocks[0].ones.data());
+        const std::uintptr_t tag_offset = reinterpret_cast<std::uintptr_t>(blocks[0].tag.data()) - base;
+        const std::uintptr_t stride = w.first > 1 ? reinterpret_cast<std::uintptr_t>(blocks[1].ones.data()) - base : 0;
+        const auto ones = reinterpret_cast<std::uintptr_t>(w.ones);
+        const auto tags = reinterpret_cast<std::uintptr_t>(w.tag);
+        const auto objects = reinterpret_cast<std::uintptr_t>(w.blocks);
+        for (std::int32_t p : {w.ql, w.qr}) {
+            p = std::clamp(p, 0, n - 1);
+            for (int d = std::min(prefetch_from, block_depth); d <= block_depth; ++d) {
+                const std::uint32_t node = (1u << d) | (static_cast<std::uint32_t>(p) >> (depth - d));
+                prefetch(ones + 4 * node);
+                prefetch(tags + 2 * node);
+            }
+            const std::uint32_t j = static_cast<std::uint32_t>(p) >> b;
+            prefetch(objects + j * sizeof(bit_stree));
+            prefetch(objects + j * sizeof(bit_stree) + sizeof(bit_stree) - 1);
+            const std::uintptr_t at = base + j * stride;
+            const std::uint32_t q = static_cast<std::uint32_t>(p) & ((1u << b) - 1);
+            for (int d = std::max(prefetch_from - block_depth, 0); d <= b; ++d) {
+                const std::uint32_t node = (1u << d) | (q >> (b - d));
+                prefetch(at + 4 * node);
+                prefetch(at + tag_offset + 2 * node);
+            }
+        }
     }
 
     static std::int32_t block_count(bit_stree& block, std::int32_t j, std::int32_t len)
