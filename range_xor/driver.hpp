@@ -74,8 +74,9 @@ inline query read_query(std::istream& in)
     return e;
 }
 
-// Queries answered together, plane by plane (see solve); about 1 MB of them.
-inline constexpr std::int32_t batch_size = 1 << 16;
+// Queries answered together, plane by plane (see solve): up to 20 MB of them, so that a
+// run of up to a million queries takes each plane's tree into cache once.
+inline constexpr std::int32_t batch_size = 1 << 20;
 
 template <int plane_count, update_form Form>
 void solve()
