@@ -153,9 +153,8 @@ private:
     // one after the other); elsewhere the guess is merely wasted.
     void prefetch_paths(const walk& w) const
     {
-        const int depth = std::countr_zero(static_cast<std::uint32_t>(n));
         const int block_depth = std::countr_zero(static_cast<std::uint32_t>(w.first));
-        const int b = depth - block_depth;
+        const int b = std::countr_zero(static_cast<std::uint32_t>(w.m));
         const auto base = reinterpret_cast<std::uintptr_t>(blocks[0].ones.data());
         const std::uintptr_t tag_offset = reinterpret_cast<std::uintptr_t>(blocks[0].tag.data()) - base;
         const std::uintptr_t stride = w.first > 1 ? reinterpret_cast<std::uintptr_t>(blocks[1].ones.data()) - base : 0;
@@ -163,21 +162,21 @@ private:
         const auto tags = reinterpret_cast<std::uintptr_t>(w.tag);
         const auto objects = reinterpret_cast<std::uintptr_t>(w.blocks);
         for (std::int32_t p : {w.ql, w.qr}) {
-            p = std::clamp(p, 0, n - 1);
-            for (int d = std::min(prefetch_from, block_depth); d <= block_depth; ++d) {
-                const std::uint32_t node = (1u << d) | (static_cast<std::uint32_t>(p) >> (depth - d));
+            const auto at = static_cast<std::uint32_t>(std::clamp(p, 0, n - 1));
+            // The path's node at depth d is (n + p) >> (depth - d): walk it up from the blocks.
+            std::uint32_t node = (static_cast<std::uint32_t>(n) + at) >> b;
+            for (int d = block_depth; d >= std::min(prefetch_from, block_depth); --d, node >>= 1) {
                 prefetch(ones + 4 * node);
                 prefetch(tags + 2 * node);
             }
-            const std::uint32_t j = static_cast<std::uint32_t>(p) >> b;
+            const std::uint32_t j = at >> b;
             prefetch(objects + j * sizeof(bit_stree));
             prefetch(objects + j * sizeof(bit_stree) + sizeof(bit_stree) - 1);
-            const std::uintptr_t at = base + j * stride;
-            const std::uint32_t q = static_cast<std::uint32_t>(p) & ((1u << b) - 1);
-            for (int d = std::max(prefetch_from - block_depth, 0); d <= b; ++d) {
-                const std::uint32_t node = (1u << d) | (q >> (b - d));
-                prefetch(at + 4 * node);
-                prefetch(at + tag_offset + 2 * node);
+            const std::uintptr_t block = base + j * stride;
+            std::uint32_t leaf = static_cast<std::uint32_t>(w.m) | (at & static_cast<std::uint32_t>(w.m - 1));
+            for (int d = b; d >= std::max(prefetch_from - block_depth, 0); --d, leaf >>= 1) {
+                prefetch(block + 4 * leaf);
+                prefetch(block + tag_offset + 2 * leaf);
             }
         }
     }
