@@ -172,6 +172,13 @@ private:
             const std::uint32_t j = at >> b;
             prefetch(objects + j * sizeof(bit_stree));
             prefetch(objects + j * sizeof(bit_stree) + sizeof(bit_stree) - 1);
+            // The sibling block is entered too, and pushed into as a whole: its object and
+            // the top of its arrays.
+            const std::uint32_t sibling = j ^ 1;
+            prefetch(objects + sibling * sizeof(bit_stree));
+            prefetch(objects + sibling * sizeof(bit_stree) + sizeof(bit_stree) - 1);
+            prefetch(base + sibling * stride + 4);
+            prefetch(base + sibling * stride + tag_offset + 2);
             const std::uintptr_t block = base + j * stride;
             std::uint32_t leaf = static_cast<std::uint32_t>(w.m) | (at & static_cast<std::uint32_t>(w.m - 1));
             for (int d = b; d >= std::max(prefetch_from - block_depth, 0); --d, leaf >>= 1) {
