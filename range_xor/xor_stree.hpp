@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bit_stree.hpp"
+#include "child_split.hpp"
 #include "lazy_tag.hpp"
 #include "tree_arena.hpp"
 
@@ -341,17 +342,31 @@ private:
         return split_sum(w, v, l, r);
     }
 
+    // As in bit_stree: both children pushed, the covered ones counted and a split one
+    // descended into without a branch on which is which.
     static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        if (r - l + 1 > w.m) {
-            const std::int32_t mid = (l + r) / 2;
-            return enter_sum(w, 2 * v, l, mid) + enter_sum(w, 2 * v + 1, mid + 1, r);
+        const std::int32_t len = r - l + 1;
+        if (len <= w.m) {
+            const std::int32_t c = std::max(w.ql, l);
+            const std::int32_t e = std::min(w.qr, r);
+            const std::int32_t j = v - w.first;
+            const std::int32_t f = w.blocks[j]._sum(1, 0, w.blocks[j].size - 1, c - l, e - l);
+            return j % 2 == 1 ? (e - c + 1) - f : f;
         }
-        const std::int32_t c = std::max(w.ql, l);
-        const std::int32_t e = std::min(w.qr, r);
-        const std::int32_t j = v - w.first;
-        const std::int32_t f = w.blocks[j]._sum(1, 0, w.blocks[j].size - 1, c - l, e - l);
-        return j % 2 == 1 ? (e - c + 1) - f : f;
+        const std::int32_t mid = (l + r) / 2;
+        push(w, 2 * v, len / 2);
+        push(w, 2 * v + 1, len / 2);
+        const child_split c = classify(w.ql, w.qr, l, mid, r);
+        std::int32_t sum = (w.ones[2 * v] & -std::int32_t{c.cover_left}) + (w.ones[2 * v + 1] & -std::int32_t{c.cover_right});
+        if (c.splits == 2) {
+            return sum + split_sum(w, 2 * v, l, mid) + split_sum(w, 2 * v + 1, mid + 1, r);
+        }
+        if (c.splits == 1) {
+            const bool right = c.split_right;
+            sum += split_sum(w, 2 * v + right, right ? mid + 1 : l, right ? r : mid);
+        }
+        return sum;
     }
 };
 
