@@ -127,15 +127,18 @@ private:
         ones[v] = len - ones[v];
     }
 
+    // A covered node's push is overwritten at once by the assignment (its children's
+    // tags and its count), so only the clearing of its tag is kept.
     RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int8_t x)
     {
         const std::int32_t len = r - l + 1;
-        push(w.ones, w.tag, v, len);
-        if (l > w.qr || r < w.ql) {
+        if (w.ql <= l && r <= w.qr) {
+            w.tag[v] = lazy_tag{};
+            assign_covered(w.ones, w.tag, v, len, x);
             return;
         }
-        if (w.ql <= l && r <= w.qr) {
-            assign_covered(w.ones, w.tag, v, len, x);
+        push(w.ones, w.tag, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
         split_set(w, v, l, r, x);

@@ -265,18 +265,21 @@ private:
         w.ones[v] = len - w.ones[v];
     }
 
+    // A covered node's push is overwritten at once by the assignment (its children's
+    // tags and its count, or its whole block), so only the clearing of its tag is kept.
     RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
     {
         const std::int32_t len = r - l + 1;
-        push(w, v, len);
-        if (l > w.qr || r < w.ql) {
-            return;
-        }
         if constexpr (tags_set) {
             if (w.ql <= l && r <= w.qr) {
+                w.tag[v] = lazy_tag{};
                 assign_covered(w, v, len, x);
                 return;
             }
+        }
+        push(w, v, len);
+        if (l > w.qr || r < w.ql) {
+            return;
         }
         split_set(w, v, l, r, x);
     }
