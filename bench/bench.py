@@ -2,11 +2,17 @@
 """Whole-program timings of the suite.
 
 For every case a room defines (bench/rooms/<room>.py, function cases(ctx)), it makes the
-input once with instance-gen (seeded, so every run measures the same bytes), runs the program and its
-read-only baseline alternately several times, and reports the best wall time and the peak
-resident memory of the program, the read-only time, and their ratio.
+input once with instance-gen (seeded, so every run measures the same bytes), runs the
+program, its reference program (where the case has one) and its read-only baseline one
+after the other, several rounds, and reports the median wall time and the peak resident
+memory of the program, the median times of the reference and of the read-only run, and
+the program's ratios to both. A reference must print what the program prints: the run
+checks that on the case's input before timing and stops if they differ.
 
-    bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--repeat 5]
+    bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--repeat 5] [--cpus 0-3]
+
+--cpus (or the environment variable BENCH_CPUS) pins every run to a list of cores such as
+"2" or "0-3,6"; by default runs are not pinned.
 """
 import argparse
 import importlib.util
@@ -26,8 +32,9 @@ class Context:
     def program(self, name, *args):
         return [str(self.bin / name), *args]
 
-    def case(self, label, command, input_path, baseline=None, note="", extra=0.0):
-        return Case(label, command, input_path, baseline, note, extra)
+    def case(self, label, command, input_path, baseline=None, note="", extra=0.0, reference=None,
+             same_output=True):
+        return Case(label, command, input_path, baseline, note, extra, reference, same_output)
 
     def input_file(self, name, make):
         """Path of input `name`, written by make(file) unless already there."""
@@ -48,13 +55,16 @@ class Context:
 
 
 class Case:
-    def __init__(self, label, command, input_path, baseline=None, note="", extra=0.0):
+    def __init__(self, label, command, input_path, baseline=None, note="", extra=0.0, reference=None,
+                 same_output=True):
         self.label = label
         self.command = command
         self.input_path = input_path
-        self.baseline = baseline   # command of the read-only run, or None
-        self.note = note           # the target, in words
-        self.extra = extra         # seconds the target allows beyond the ratio (output)
+        self.baseline = baseline          # command of the read-only run, or None
+        self.note = note                  # the target, in words
+        self.extra = extra                # seconds the target allows beyond the read-only ratio (output)
+        self.reference = reference        # command of a program the time is compared with, or None
+        self.same_output = same_output    # whether the reference must print what the program prints
 
 
 def run_once(ctx, command, input_path):
@@ -69,20 +79,51 @@ def run_once(ctx, command, input_path):
     return float(seconds), int(kib)
 
 
-def measure(ctx, case, repeat):
-    """Best wall seconds and peak MiB of the program, and best seconds of its baseline.
+def output_of(command, input_path):
+    with open(input_path, "rb") as stdin:
+        return subprocess.run(command, stdin=stdin, stdout=subprocess.PIPE, check=True).stdout
 
-    The program and its baseline run alternately, so a load that comes and goes weighs
-    on both alike; the best of the runs is the figure least disturbed by other work.
+
+def check_reference(case):
+    """Stops the run unless the reference prints exactly what the program prints."""
+    if not case.reference or not case.same_output:
+        return
+    mine = output_of(case.command, case.input_path)
+    theirs = output_of(case.reference, case.input_path)
+    if mine != theirs:
+        lines = [(k, a, b) for k, (a, b) in enumerate(zip(mine.split(b"\n"), theirs.split(b"\n"))) if a != b]
+        where = f"first difference at line {lines[0][0] + 1}" if lines else "the outputs differ in length"
+        sys.exit(f"FAILED: {case.label}: {pathlib.Path(case.reference[0]).name} and "
+                 f"{pathlib.Path(case.command[0]).name} print different answers on {case.input_path} ({where})")
+
+
+def measure(ctx, case, repeat):
+    """Median wall seconds and peak MiB of the program, median seconds of its reference
+    and of its baseline (None where the case has none).
+
+    The three run one after the other in each round, so a load that comes and goes weighs
+    on all alike; ratios are formed from the medians of this one run.
     """
-    times, base_times, peak = [], [], 0
+    times, ref_times, base_times, peak = [], [], [], 0
     for _ in range(repeat):
         seconds, kib = run_once(ctx, case.command, case.input_path)
         times.append(seconds)
         peak = max(peak, kib)
+        if case.reference:
+            ref_times.append(run_once(ctx, case.reference, case.input_path)[0])
         if case.baseline:
             base_times.append(run_once(ctx, case.baseline, case.input_path)[0])
-    return min(times), peak / 1024, (min(base_times) if base_times else None)
+    median = lambda xs: statistics.median(xs) if xs else None
+    return median(times), peak / 1024, median(ref_times), median(base_times)
+
+
+def parse_cpus(text):
+    """ "0-3,6" -> {0, 1, 2, 3, 6}."""
+    cpus = set()
+    for part in filter(None, text.split(",")):
+        lo, _, hi = part.partition("-")
+        cpus.update(range(int(lo), int(hi or lo) + 1))
+    return cpus
 
 
 def load_rooms(names):
@@ -102,22 +143,26 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--rooms", default="")
     ap.add_argument("--repeat", type=int, default=5)
+    ap.add_argument("--cpus", default=os.environ.get("BENCH_CPUS", ""),
+                    help='pin every run to these cores, e.g. "2" or "0-3" (default: no pinning)')
     args = ap.parse_args()
+    if args.cpus:
+        os.sched_setaffinity(0, parse_cpus(args.cpus))   # inherited by every run started below
     ctx = Context(args.bin, args.work)
     names = set(filter(None, args.rooms.split(",")))
 
-    print(f"best of {args.repeat} runs; ratio = (time - allowance) / read-only time")
-    print(f"{'case':<44} {'time s':>8} {'MiB':>8} {'read s':>8} {'ratio':>6}  target")
+    pinned = f", pinned to cores {args.cpus}" if args.cpus else ""
+    print(f"median of {args.repeat} rounds (program, reference, read-only){pinned}")
+    print("x ref = time / reference time; x read = (time - allowance) / read-only time")
+    print(f"{'case':<44} {'time s':>8} {'MiB':>8} {'ref s':>8} {'x ref':>6} {'read s':>8} {'x read':>6}  target")
     for room, module in load_rooms(names):
         print(f"[{room}]")
         for case in module.cases(ctx):
-            t, mem, tb = measure(ctx, case, args.repeat)
-            if tb is not None:
-                ratio = f"{(t - case.extra) / tb:6.3g}" if tb > 0 else "     -"
-                base = f"{tb:8.3f}"
-            else:
-                ratio, base = "     -", "       -"
-            print(f"{case.label:<44} {t:8.3f} {mem:8.1f} {base} {ratio}  {case.note}", flush=True)
+            check_reference(case)
+            t, mem, tr, tb = measure(ctx, case, args.repeat)
+            ref, ref_ratio = ("       -", "     -") if tr is None else (f"{tr:8.3f}", f"{t / tr:6.3g}" if tr > 0 else "     -")
+            base, ratio = ("       -", "     -") if tb is None else (f"{tb:8.3f}", f"{(t - case.extra) / tb:6.3g}" if tb > 0 else "     -")
+            print(f"{case.label:<44} {t:8.3f} {mem:8.1f} {ref} {ref_ratio} {base} {ratio}  {case.note}", flush=True)
 
 
 if __name__ == "__main__":

@@ -5,25 +5,37 @@
 // Tag rule: a tag at v has been applied neither to ones[v] nor below it. push(v, len)
 // applies it to ones[v] and hands it to the children, so every operation pushes a node
 // before it reads that node's count.
+//
+// Each operation enters a node in three steps: push it, return if the range misses it,
+// settle it if the range covers it. Those steps are inlined into the parent, so only a
+// node that the range splits costs a call (at most two per level); every node is entered
+// and pushed exactly as the plain recursion would.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "child_split.hpp"
 #include "lazy_tag.hpp"
+#include "tree_arena.hpp"
+
+#if defined(__GNUC__)
+#define RANGEXOR_INLINE [[gnu::always_inline]] inline
+#else
+#define RANGEXOR_INLINE inline
+#endif
 
 namespace rangexor {
 
 struct bit_stree {
-    std::vector<std::int32_t> ones;   // 1-bits in node v's interval, as far as applied to v
-    std::vector<lazy_tag> tag;        // operation pending at node v
-    std::int32_t size = 0;            // positions covered
+    tree_array<std::int32_t> ones;   // 1-bits in node v's interval, as far as applied to v
+    tree_array<lazy_tag> tag;        // operation pending at node v
+    std::int32_t size = 0;           // positions covered
 
     // A placeholder: empty until a built tree is moved into it.
     bit_stree() = default;
     // The arrays of a tree over `size` positions, ready for build().
     explicit bit_stree(std::int32_t size_)
-        : ones(2 * static_cast<std::size_t>(size_), 0), tag(2 * static_cast<std::size_t>(size_)), size(size_)
+        : ones(2 * static_cast<std::size_t>(size_)), tag(2 * static_cast<std::size_t>(size_)), size(size_)
     {
     }
 
@@ -45,75 +57,156 @@ struct bit_stree {
         ones[v] = ones[2 * v] + ones[2 * v + 1];
     }
 
-    void push(std::int32_t v, std::int32_t len)
+    // The node operations are inlined into their callers: on a whole block (a plane
+    // tree's push) they fold to a few stores.
+    RANGEXOR_INLINE void push(std::int32_t v, std::int32_t len) { push(ones.data(), tag.data(), v, len); }
+
+    RANGEXOR_INLINE void set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int8_t x)
+    {
+        enter_set({ones.data(), tag.data(), ql, qr}, v, l, r, x);
+    }
+
+    RANGEXOR_INLINE void inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    {
+        enter_inverse({ones.data(), tag.data(), ql, qr}, v, l, r);
+    }
+
+    RANGEXOR_INLINE std::int32_t _sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    {
+        return enter_sum({ones.data(), tag.data(), ql, qr}, v, l, r);
+    }
+
+private:
+    // What the nodes of one operation share: the arrays and the range.
+    struct walk {
+        std::int32_t* ones;
+        lazy_tag* tag;
+        std::int32_t ql, qr;
+    };
+
+    RANGEXOR_INLINE static void push(std::int32_t* ones, lazy_tag* tag, std::int32_t v, std::int32_t len)
     {
         lazy_tag& t = tag[v];
-        if (t.assign == -1 && !t.flip) {   // the common case: nothing pending
+        if (!t.pending()) {
             return;
         }
-        if (len > 1) {
-            if (t.assign != -1) {
+        if (t.assign != -1) {
+            if (len > 1) {
                 tag[2 * v] = lazy_tag{t.assign, false};
                 tag[2 * v + 1] = lazy_tag{t.assign, false};
-            } else if (t.flip) {
+            }
+            ones[v] = t.assign * len;
+        } else {
+            if (len > 1) {
                 tag[2 * v].add_flip();
                 tag[2 * v + 1].add_flip();
             }
-        }
-        if (t.assign != -1) {
-            ones[v] = t.assign * len;
-            t.assign = -1;
-        } else if (t.flip) {
             ones[v] = len - ones[v];
-            t.flip = false;
         }
+        t = lazy_tag{};
     }
 
-    void set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int8_t x)
+    // A covered node after its push (its tag is clear): the tag {x, false}, pushed at once.
+    RANGEXOR_INLINE static void assign_covered(std::int32_t* ones, lazy_tag* tag, std::int32_t v, std::int32_t len,
+                                               std::int8_t x)
     {
-        push(v, r - l + 1);
-        if (l > qr || r < ql) {
+        if (len > 1) {
+            tag[2 * v] = lazy_tag{x, false};
+            tag[2 * v + 1] = lazy_tag{x, false};
+        }
+        ones[v] = x * len;
+    }
+
+    // A covered node after its push: the tag {-1, true}, pushed at once.
+    RANGEXOR_INLINE static void flip_covered(std::int32_t* ones, lazy_tag* tag, std::int32_t v, std::int32_t len)
+    {
+        if (len > 1) {
+            tag[2 * v].add_flip();
+            tag[2 * v + 1].add_flip();
+        }
+        ones[v] = len - ones[v];
+    }
+
+    // A covered node's push is overwritten at once by the assignment (its children's
+    // tags and its count), so only the clearing of its tag is kept.
+    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int8_t x)
+    {
+        const std::int32_t len = r - l + 1;
+        if (w.ql <= l && r <= w.qr) {
+            w.tag[v] = lazy_tag{};
+            assign_covered(w.ones, w.tag, v, len, x);
             return;
         }
-        if (ql <= l && r <= qr) {
-            tag[v].assign = x;
-            push(v, r - l + 1);
+        push(w.ones, w.tag, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
+        split_set(w, v, l, r, x);
+    }
+
+    // v is pushed and the range splits it, so v has children.
+    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int8_t x)
+    {
         const std::int32_t mid = (l + r) / 2;
-        set(2 * v, l, mid, ql, qr, x);
-        set(2 * v + 1, mid + 1, r, ql, qr, x);
-        ones[v] = ones[2 * v] + ones[2 * v + 1];
+        enter_set(w, 2 * v, l, mid, x);
+        enter_set(w, 2 * v + 1, mid + 1, r, x);
+        w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
     }
 
-    void inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    RANGEXOR_INLINE static void enter_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        push(v, r - l + 1);
-        if (l > qr || r < ql) {
+        const std::int32_t len = r - l + 1;
+        push(w.ones, w.tag, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
-        if (ql <= l && r <= qr) {
-            tag[v].flip = true;
-            push(v, r - l + 1);
+        if (w.ql <= l && r <= w.qr) {
+            flip_covered(w.ones, w.tag, v, len);
             return;
         }
+        split_inverse(w, v, l, r);
+    }
+
+    static void split_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
         const std::int32_t mid = (l + r) / 2;
-        inverse(2 * v, l, mid, ql, qr);
-        inverse(2 * v + 1, mid + 1, r, ql, qr);
-        ones[v] = ones[2 * v] + ones[2 * v + 1];
+        enter_inverse(w, 2 * v, l, mid);
+        enter_inverse(w, 2 * v + 1, mid + 1, r);
+        w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
     }
 
-    std::int32_t _sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    RANGEXOR_INLINE static std::int32_t enter_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        push(v, r - l + 1);
-        if (ql <= l && r <= qr) {
-            return ones[v];
+        push(w.ones, w.tag, v, r - l + 1);
+        if (w.ql <= l && r <= w.qr) {
+            return w.ones[v];
         }
-        if (r < ql || qr < l) {
+        if (r < w.ql || w.qr < l) {
             return 0;
         }
+        return split_sum(w, v, l, r);
+    }
+
+    // Both children are entered (pushed) first; then the covered ones are counted and
+    // a split one is descended into through one call with a selected target, with no
+    // branch on which child is which (see child_split). Only counting pays for this:
+    // in set and inverse the covered children need their own branches anyway.
+    static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
         const std::int32_t mid = (l + r) / 2;
-        return _sum(2 * v, l, mid, ql, qr) + _sum(2 * v + 1, mid + 1, r, ql, qr);
+        const std::int32_t half = (r - l + 1) / 2;
+        push(w.ones, w.tag, 2 * v, half);
+        push(w.ones, w.tag, 2 * v + 1, half);
+        const child_split c = classify(w.ql, w.qr, l, mid, r);
+        std::int32_t sum = (w.ones[2 * v] & -std::int32_t{c.cover_left}) + (w.ones[2 * v + 1] & -std::int32_t{c.cover_right});
+        if (c.splits == 2) {
+            return sum + split_sum(w, 2 * v, l, mid) + split_sum(w, 2 * v + 1, mid + 1, r);
+        }
+        if (c.splits == 1) {
+            const bool right = c.split_right;
+            sum += split_sum(w, 2 * v + right, right ? mid + 1 : l, right ? r : mid);
+        }
+        return sum;
     }
 };
 

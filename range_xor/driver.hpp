@@ -36,8 +36,8 @@ inline std::int32_t padded_size(std::int32_t n)
     return u;
 }
 
-// Bytes the trees of one run take, about: per plane 32 per position, plus the block
-// objects of the planes with small blocks.
+// A bound on the bytes the trees of one run take: per plane 32 to 36 per position, and
+// the block objects of all planes together about 112 per position.
 inline std::uint64_t storage_estimate(std::int32_t u, int plane_count)
 {
     return static_cast<std::uint64_t>(u) * (32u * static_cast<std::uint64_t>(plane_count) + 256u);
@@ -74,8 +74,9 @@ inline query read_query(std::istream& in)
     return e;
 }
 
-// Queries answered together, plane by plane (see solve); about 1 MB of them.
-inline constexpr std::int32_t batch_size = 1 << 16;
+// Queries answered together, plane by plane (see solve): up to 20 MB of them, so that a
+// run of up to a million queries takes each plane's tree into cache once.
+inline constexpr std::int32_t batch_size = 1 << 20;
 
 template <int plane_count, update_form Form>
 void solve()
@@ -105,6 +106,7 @@ void solve()
     values.resize(static_cast<std::size_t>(u), 0);
 
     std::vector<std::int32_t> plane_bits(static_cast<std::size_t>(u), 0);
+    const tree_arena arena;   // all tree storage; closed after the trees are gone
     std::vector<xor_stree<Form>> trees;
     trees.reserve(plane_count);
     for (int b = 0; b < plane_count; ++b) {
@@ -116,7 +118,7 @@ void solve()
 
     // The planes are independent, so the queries are answered a batch at a time, plane
     // by plane: every tree receives exactly the operations, in exactly the order, that a
-    // query-by-query loop would give it, but one plane's tree (a few MB) stays in cache
+    // query-by-query loop would give it, but one plane's tree (4 to 22 MB) stays in cache
     // for the whole batch instead of all planes' trees being walked for every query.
     const std::int32_t last = u - 1;
     std::vector<query> batch;

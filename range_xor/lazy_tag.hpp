@@ -1,6 +1,7 @@
 // The operation pending at a node of either range-XOR tree.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace rangexor {
@@ -21,6 +22,9 @@ struct lazy_tag {
             flip = !flip;
         }
     }
+
+    // Whether anything is pending, read as one 16-bit word: the test every push starts with.
+    bool pending() const { return std::bit_cast<std::uint16_t>(*this) != std::bit_cast<std::uint16_t>(lazy_tag{}); }
 };
 
 static_assert(sizeof(lazy_tag) == 2);

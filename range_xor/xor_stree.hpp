@@ -13,11 +13,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "bit_stree.hpp"
+#include "child_split.hpp"
 #include "lazy_tag.hpp"
+#include "tree_arena.hpp"
 
 namespace rangexor {
 
@@ -34,17 +37,17 @@ struct xor_stree {
 
     std::int32_t n = 0;                  // positions; a power of two
     std::int32_t built = 0;              // blocks built so far
-    std::vector<bit_stree> blocks;       // one per block, in position order
-    std::vector<std::int32_t> ones;      // XORed count of node v, as far as applied to v
-    std::vector<std::int32_t> block_of;  // block number at a block node, -1 elsewhere
-    std::vector<lazy_tag> tag;           // operation pending at node v
+    tree_array<bit_stree> blocks;        // one per block, in position order
+    tree_array<std::int32_t> ones;       // XORed count of node v, as far as applied to v
+    tree_array<std::int32_t> block_of;   // block number at a block node, -1 elsewhere
+    tree_array<lazy_tag> tag;            // operation pending at node v
 
     // Builds plane b over bits.size() positions (a power of two); bits[p] is 0 or 1.
     xor_stree(const std::vector<std::int32_t>& bits, std::int32_t b)
         : n(static_cast<std::int32_t>(bits.size())),
           built(0),
           blocks(static_cast<std::size_t>(std::max<std::int32_t>(n >> b, 1))),
-          ones(2 * bits.size(), 0),
+          ones(2 * bits.size()),
           block_of(2 * bits.size(), -1),
           tag(2 * bits.size())
     {
@@ -77,117 +80,296 @@ struct xor_stree {
     }
 
     // The XORed count of block j, whose node covers len positions.
-    std::int32_t block_count(std::int32_t j, std::int32_t len)
+    std::int32_t block_count(std::int32_t j, std::int32_t len) { return block_count(blocks[j], j, len); }
+
+    void push(std::int32_t v, std::int32_t len) { push(make_walk(0, -1), v, len); }
+
+    void q_set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int32_t x)
     {
-        bit_stree& block = blocks[j];
+        const walk w = make_walk(ql, qr);
+        if (v == 1) {
+            prefetch_paths(w);
+        }
+        enter_set(w, v, l, r, x);
+    }
+
+    void q_inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    {
+        const walk w = make_walk(ql, qr);
+        if (v == 1) {
+            prefetch_paths(w);
+        }
+        enter_inverse(w, v, l, r);
+    }
+
+    std::int32_t q_sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    {
+        const walk w = make_walk(ql, qr);
+        if (v == 1) {
+            prefetch_paths(w);
+        }
+        return enter_sum(w, v, l, r);
+    }
+
+private:
+    // What the nodes of one operation share. Block nodes are the nodes of m positions;
+    // they sit on one level, left to right, so block j is at node first + j, which is
+    // what block_of holds there.
+    struct walk {
+        std::int32_t* ones;
+        lazy_tag* tag;
+        bit_stree* blocks;
+        std::int32_t m;       // positions per block
+        std::int32_t first;   // node of block 0 (= number of blocks)
+        std::int32_t ql, qr;
+    };
+
+    walk make_walk(std::int32_t ql, std::int32_t qr)
+    {
+        const auto count = static_cast<std::int32_t>(blocks.size());
+        return {ones.data(), tag.data(), blocks.data(), n >> std::countr_zero(static_cast<std::uint32_t>(count)),
+                count, ql, qr};
+    }
+
+    // Depth (counted through the plane tree into the blocks) from which the boundary
+    // paths are prefetched; the levels above are few enough lines to stay in cache.
+    static constexpr int prefetch_from = 8;
+
+    // A hint only: the address need not be valid. The empty asm takes the address as an
+    // input, so GCC cannot drop a loop of prefetches as one without effects.
+    RANGEXOR_INLINE static void prefetch(std::uintptr_t address)
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(reinterpret_cast<const void*>(address));
+        asm volatile("" ::"r"(address));
+#else
+        (void)address;
+#endif
+    }
+
+    // Asks for the lines that an operation from the root over [ql, qr] will need deep
+    // down: the two boundary paths through the plane tree from depth prefetch_from on,
+    // the two boundary blocks' objects, and the same paths inside those blocks. The
+    // blocks' arrays are found by the stride of the first two (the arena lays blocks out
+    // one after the other); elsewhere the guess is merely wasted.
+    void prefetch_paths(const walk& w) const
+    {
+        const int block_depth = std::countr_zero(static_cast<std::uint32_t>(w.first));
+        const int b = std::countr_zero(static_cast<std::uint32_t>(w.m));
+        const auto base = reinterpret_cast<std::uintptr_t>(blocks[0].ones.data());
+        const std::uintptr_t tag_offset = reinterpret_cast<std::uintptr_t>(blocks[0].tag.data()) - base;
+        const std::uintptr_t stride = w.first > 1 ? reinterpret_cast<std::uintptr_t>(blocks[1].ones.data()) - base : 0;
+        const auto ones = reinterpret_cast<std::uintptr_t>(w.ones);
+        const auto tags = reinterpret_cast<std::uintptr_t>(w.tag);
+        const auto objects = reinterpret_cast<std::uintptr_t>(w.blocks);
+        for (std::int32_t p : {w.ql, w.qr}) {
+            const auto at = static_cast<std::uint32_t>(std::clamp(p, 0, n - 1));
+            // The path's node at depth d is (n + p) >> (depth - d): walk it up from the blocks.
+            std::uint32_t node = (static_cast<std::uint32_t>(n) + at) >> b;
+            for (int d = block_depth; d >= std::min(prefetch_from, block_depth); --d, node >>= 1) {
+                prefetch(ones + 4 * node);
+                prefetch(tags + 2 * node);
+            }
+            const std::uint32_t j = at >> b;
+            prefetch(objects + j * sizeof(bit_stree));
+            prefetch(objects + j * sizeof(bit_stree) + sizeof(bit_stree) - 1);
+            // The sibling block is entered too, and pushed into as a whole: its object and
+            // the top of its arrays.
+            const std::uint32_t sibling = j ^ 1;
+            prefetch(objects + sibling * sizeof(bit_stree));
+            prefetch(objects + sibling * sizeof(bit_stree) + sizeof(bit_stree) - 1);
+            prefetch(base + sibling * stride + 4);
+            prefetch(base + sibling * stride + tag_offset + 2);
+            const std::uintptr_t block = base + j * stride;
+            std::uint32_t leaf = static_cast<std::uint32_t>(w.m) | (at & static_cast<std::uint32_t>(w.m - 1));
+            for (int d = b; d >= std::max(prefetch_from - block_depth, 0); --d, leaf >>= 1) {
+                prefetch(block + 4 * leaf);
+                prefetch(block + tag_offset + 2 * leaf);
+            }
+        }
+    }
+
+    static std::int32_t block_count(bit_stree& block, std::int32_t j, std::int32_t len)
+    {
         block.push(1, block.size);
         const std::int32_t c = block.ones[1];
         return j % 2 == 1 ? len - c : c;
     }
 
-    void push(std::int32_t v, std::int32_t len)
+    // Applies block node v's pending tag to its block.
+    static void push_block(const walk& w, std::int32_t v, std::int32_t len)
     {
-        lazy_tag& t = tag[v];
-        if (t.assign == -1 && !t.flip) {   // the common case: nothing pending
-            return;
-        }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            if (t.assign != -1) {
-                tag[2 * v] = lazy_tag{t.assign, false};
-                tag[2 * v + 1] = lazy_tag{t.assign, false};
-                ones[v] = len >> 1;
-                t.assign = -1;
-            } else if (t.flip) {
-                tag[2 * v].add_flip();
-                tag[2 * v + 1].add_flip();
-                ones[v] = len - ones[v];
-                t.flip = false;
-            }
-            return;
-        }
-        bit_stree& block = blocks[j];
+        lazy_tag& t = w.tag[v];
+        const std::int32_t j = v - w.first;
+        bit_stree& block = w.blocks[j];
         if (t.assign != -1) {
             block.set(1, 0, block.size - 1, 0, len - 1, t.assign);
-            ones[v] = block_count(j, len);
+            w.ones[v] = block_count(block, j, len);
             t.assign = -1;
-        } else if (t.flip) {
+        } else {
             t.flip = false;
             block.inverse(1, 0, block.size - 1, 0, len - 1);
-            ones[v] = block_count(j, len);
+            w.ones[v] = block_count(block, j, len);
         }
     }
 
-    void q_set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int32_t x)
+    RANGEXOR_INLINE static void push(const walk& w, std::int32_t v, std::int32_t len)
     {
-        push(v, r - l + 1);
-        if (l > qr || r < ql) {
+        lazy_tag& t = w.tag[v];
+        if (!t.pending()) {
             return;
         }
+        if (len <= w.m) {
+            push_block(w, v, len);
+            return;
+        }
+        if (t.assign != -1) {
+            w.tag[2 * v] = lazy_tag{t.assign, false};
+            w.tag[2 * v + 1] = lazy_tag{t.assign, false};
+            w.ones[v] = len >> 1;
+        } else {
+            w.tag[2 * v].add_flip();
+            w.tag[2 * v + 1].add_flip();
+            w.ones[v] = len - w.ones[v];
+        }
+        t = lazy_tag{};
+    }
+
+    // A covered node after its push (its tag is clear) receives {x, false} and is pushed at once.
+    RANGEXOR_INLINE static void assign_covered(const walk& w, std::int32_t v, std::int32_t len, std::int32_t x)
+    {
+        if (len <= w.m) {
+            const std::int32_t j = v - w.first;
+            bit_stree& block = w.blocks[j];
+            block.set(1, 0, block.size - 1, 0, len - 1, static_cast<std::int8_t>(x));
+            w.ones[v] = block_count(block, j, len);
+            return;
+        }
+        w.tag[2 * v] = lazy_tag{static_cast<std::int8_t>(x), false};
+        w.tag[2 * v + 1] = lazy_tag{static_cast<std::int8_t>(x), false};
+        w.ones[v] = len >> 1;
+    }
+
+    // A covered node after its push receives {-1, true} and is pushed at once.
+    RANGEXOR_INLINE static void flip_covered(const walk& w, std::int32_t v, std::int32_t len)
+    {
+        if (len <= w.m) {
+            const std::int32_t j = v - w.first;
+            bit_stree& block = w.blocks[j];
+            block.inverse(1, 0, block.size - 1, 0, len - 1);
+            w.ones[v] = block_count(block, j, len);
+            return;
+        }
+        w.tag[2 * v].add_flip();
+        w.tag[2 * v + 1].add_flip();
+        w.ones[v] = len - w.ones[v];
+    }
+
+    // A covered node's push is overwritten at once by the assignment (its children's
+    // tags and its count, or its whole block), so only the clearing of its tag is kept.
+    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
+    {
+        const std::int32_t len = r - l + 1;
         if constexpr (tags_set) {
-            if (ql <= l && r <= qr) {
-                tag[v].assign = static_cast<std::int8_t>(x);
-                push(v, r - l + 1);
+            if (w.ql <= l && r <= w.qr) {
+                w.tag[v] = lazy_tag{};
+                assign_covered(w, v, len, x);
                 return;
             }
         }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            const std::int32_t mid = (l + r) / 2;
-            q_set(2 * v, l, mid, ql, qr, x);
-            q_set(2 * v + 1, mid + 1, r, ql, qr, x);
-            ones[v] = ones[2 * v] + ones[2 * v + 1];
+        push(w, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
-        bit_stree& block = blocks[j];
-        block.set(1, 0, block.size - 1, std::max(ql, l) - l, std::min(qr, r) - l, static_cast<std::int8_t>(x));
-        ones[v] = block_count(j, r - l + 1);
+        split_set(w, v, l, r, x);
     }
 
-    void q_inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    // v is pushed and the range reaches into it without a tag settling it.
+    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
     {
-        push(v, r - l + 1);
-        if (l > qr || r < ql) {
+        const std::int32_t len = r - l + 1;
+        if (len > w.m) {
+            const std::int32_t mid = (l + r) / 2;
+            enter_set(w, 2 * v, l, mid, x);
+            enter_set(w, 2 * v + 1, mid + 1, r, x);
+            w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
+            return;
+        }
+        const std::int32_t j = v - w.first;
+        bit_stree& block = w.blocks[j];
+        block.set(1, 0, block.size - 1, std::max(w.ql, l) - l, std::min(w.qr, r) - l, static_cast<std::int8_t>(x));
+        w.ones[v] = block_count(block, j, len);
+    }
+
+    RANGEXOR_INLINE static void enter_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        const std::int32_t len = r - l + 1;
+        push(w, v, len);
+        if (l > w.qr || r < w.ql) {
             return;
         }
         if constexpr (tags_inverse) {
-            if (ql <= l && r <= qr) {
-                tag[v].flip = true;
-                push(v, r - l + 1);
+            if (w.ql <= l && r <= w.qr) {
+                flip_covered(w, v, len);
                 return;
             }
         }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            const std::int32_t mid = (l + r) / 2;
-            q_inverse(2 * v, l, mid, ql, qr);
-            q_inverse(2 * v + 1, mid + 1, r, ql, qr);
-            ones[v] = ones[2 * v] + ones[2 * v + 1];
-            return;
-        }
-        bit_stree& block = blocks[j];
-        block.inverse(1, 0, block.size - 1, std::max(ql, l) - l, std::min(qr, r) - l);
-        ones[v] = block_count(j, r - l + 1);
+        split_inverse(w, v, l, r);
     }
 
-    std::int32_t q_sum(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
+    static void split_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        push(v, r - l + 1);
-        if (qr < l || r < ql) {
+        const std::int32_t len = r - l + 1;
+        if (len > w.m) {
+            const std::int32_t mid = (l + r) / 2;
+            enter_inverse(w, 2 * v, l, mid);
+            enter_inverse(w, 2 * v + 1, mid + 1, r);
+            w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
+            return;
+        }
+        const std::int32_t j = v - w.first;
+        bit_stree& block = w.blocks[j];
+        block.inverse(1, 0, block.size - 1, std::max(w.ql, l) - l, std::min(w.qr, r) - l);
+        w.ones[v] = block_count(block, j, len);
+    }
+
+    RANGEXOR_INLINE static std::int32_t enter_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        push(w, v, r - l + 1);
+        if (w.qr < l || r < w.ql) {
             return 0;
         }
-        if (ql <= l && r <= qr) {
-            return ones[v];
+        if (w.ql <= l && r <= w.qr) {
+            return w.ones[v];
         }
-        const std::int32_t j = block_of[v];
-        if (j == -1) {
-            const std::int32_t mid = (l + r) / 2;
-            return q_sum(2 * v, l, mid, ql, qr) + q_sum(2 * v + 1, mid + 1, r, ql, qr);
+        return split_sum(w, v, l, r);
+    }
+
+    // As in bit_stree: both children pushed, the covered ones counted and a split one
+    // descended into without a branch on which is which.
+    static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        const std::int32_t len = r - l + 1;
+        if (len <= w.m) {
+            const std::int32_t c = std::max(w.ql, l);
+            const std::int32_t e = std::min(w.qr, r);
+            const std::int32_t j = v - w.first;
+            const std::int32_t f = w.blocks[j]._sum(1, 0, w.blocks[j].size - 1, c - l, e - l);
+            return j % 2 == 1 ? (e - c + 1) - f : f;
         }
-        const std::int32_t c = std::max(ql, l);
-        const std::int32_t e = std::min(qr, r);
-        const std::int32_t f = blocks[j]._sum(1, 0, blocks[j].size - 1, c - l, e - l);
-        return j % 2 == 1 ? (e - c + 1) - f : f;
+        const std::int32_t mid = (l + r) / 2;
+        push(w, 2 * v, len / 2);
+        push(w, 2 * v + 1, len / 2);
+        const child_split c = classify(w.ql, w.qr, l, mid, r);
+        std::int32_t sum = (w.ones[2 * v] & -std::int32_t{c.cover_left}) + (w.ones[2 * v + 1] & -std::int32_t{c.cover_right});
+        if (c.splits == 2) {
+            return sum + split_sum(w, 2 * v, l, mid) + split_sum(w, 2 * v + 1, mid + 1, r);
+        }
+        if (c.splits == 1) {
+            const bool right = c.split_right;
+            sum += split_sum(w, 2 * v + right, right ? mid + 1 : l, right ? r : mid);
+        }
+        return sum;
     }
 };
 

@@ -1,0 +1,33 @@
+// How an operation's range [ql, qr] meets the two children of a node it splits.
+#pragma once
+
+#include <cstdint>
+
+namespace rangexor {
+
+// How a range [ql, qr] meets the two children [l, mid] and [mid + 1, r] of a node it
+// splits, worked out without branches: which children it covers and which it splits.
+// Below the node where the range's two ends part, each end's path turns left or right at
+// random, so a branch on either child would be mispredicted half the time; the caller
+// branches only on the number of split children (nearly always one) and selects which.
+struct child_split {
+    bool cover_left, cover_right;
+    bool split_right;   // the right child is split
+    int splits;         // how many children are split
+};
+
+inline child_split classify(std::int32_t ql, std::int32_t qr, std::int32_t l, std::int32_t mid, std::int32_t r)
+{
+    const bool cover_left = (ql <= l) & (mid <= qr);
+    const bool cover_right = (ql <= mid + 1) & (r <= qr);
+    const bool split_left = (l <= qr) & (ql <= mid) & !cover_left;
+    const bool split_right = (mid + 1 <= qr) & (ql <= r) & !cover_right;
+    int splits = split_left + split_right;
+#if defined(__GNUC__)
+    // Keeps GCC from turning the count back into a test of each flag.
+    asm("" : "+r"(splits));
+#endif
+    return {cover_left, cover_right, split_right, splits};
+}
+
+}  // namespace rangexor

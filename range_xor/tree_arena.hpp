@@ -1,0 +1,148 @@
+// Storage of the range-XOR trees. A run builds about a million small arrays (two per
+// block) that all live until the run ends, so they come from one bump arena instead of
+// one heap allocation each: building and teardown get cheaper, the heap's per-chunk
+// headers go away, and the blocks of a plane lie side by side in the order they are built.
+//
+// tree_allocator is stateless: it takes storage from the arena opened by the innermost
+// live tree_arena on this thread, or from the heap when none is open (trees built on
+// their own, as in the unit tests). Either way the storage comes zeroed, so arrays of
+// numbers are value-initialised without being written: pages of an array that nothing
+// ever touches (the plane trees' entries below their block nodes) are never mapped in.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace rangexor {
+
+class tree_arena {
+public:
+    // Opens the arena for the trees built while it lives (it must outlive them).
+    tree_arena() : outer_(innermost_) { innermost_ = this; }
+    ~tree_arena()
+    {
+        innermost_ = outer_;
+        for (const chunk& c : chunks_) {
+            std::free(c.raw);
+        }
+    }
+    tree_arena(const tree_arena&) = delete;
+    tree_arena& operator=(const tree_arena&) = delete;
+
+    static tree_arena* innermost() { return innermost_; }
+
+    // Zeroed storage for `bytes` bytes at a multiple of `align` (a power of two, at most 64).
+    void* allocate(std::size_t bytes, std::size_t align)
+    {
+        std::size_t at = (used_ + align - 1) & ~(align - 1);
+        if (chunks_.empty() || at + bytes > chunks_.back().size) {
+            add_chunk(std::max(bytes, chunk_bytes));
+            at = 0;
+        }
+        used_ = at + bytes;
+        return chunks_.back().begin + at;
+    }
+
+    bool owns(const void* p) const
+    {
+        const auto* b = static_cast<const std::byte*>(p);
+        return std::any_of(chunks_.begin(), chunks_.end(),
+                           [b](const chunk& c) { return c.begin <= b && b < c.begin + c.size; });
+    }
+
+private:
+    // Large chunks come straight from the system as untouched zero pages.
+    static constexpr std::size_t chunk_bytes = std::size_t{64} << 20;
+
+    struct chunk {
+        void* raw;         // as obtained
+        std::byte* begin;  // the first cache line boundary in it
+        std::size_t size;  // usable bytes from begin
+    };
+
+    void add_chunk(std::size_t size)
+    {
+        chunks_.reserve(chunks_.size() + 1);   // so that the push below cannot throw
+        // calloc's storage is 16-byte aligned; one spare line lets the chunk start on a line.
+        void* raw = std::calloc(size + 64, 1);
+        if (raw == nullptr) {
+            throw std::bad_alloc();
+        }
+        const std::size_t skip = (64 - reinterpret_cast<std::uintptr_t>(raw) % 64) % 64;
+        chunks_.push_back({raw, static_cast<std::byte*>(raw) + skip, size});
+        used_ = 0;
+    }
+
+    std::vector<chunk> chunks_;
+    std::size_t used_ = 0;   // bytes taken from the last chunk
+    tree_arena* outer_;
+    static inline thread_local tree_arena* innermost_ = nullptr;
+};
+
+template <class T>
+struct tree_allocator {
+    using value_type = T;
+
+    tree_allocator() = default;
+    template <class U>
+    tree_allocator(const tree_allocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        if (count > SIZE_MAX / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        if (tree_arena* arena = tree_arena::innermost()) {
+            // Arrays are placed at their own size's alignment, up to a cache line, so
+            // that an array of a small block never straddles two lines.
+            const std::size_t bytes = count * sizeof(T);
+            const std::size_t align = std::max(alignof(T), std::min<std::size_t>(64, std::bit_ceil(bytes)));
+            return static_cast<T*>(arena->allocate(bytes, align));
+        }
+        void* p = std::calloc(count, sizeof(T));
+        if (p == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(p);
+    }
+
+    void deallocate(T* p, std::size_t) noexcept
+    {
+        const tree_arena* arena = tree_arena::innermost();
+        if (arena == nullptr || !arena->owns(p)) {
+            std::free(p);
+        }   // arena storage goes back when the arena closes
+    }
+
+    // The storage is zero when allocated, and the trees size their arrays once, so a
+    // value-initialised number is already in place.
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        if constexpr (!std::is_arithmetic_v<U>) {
+            ::new (static_cast<void*>(p)) U();
+        }
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+
+    friend bool operator==(const tree_allocator&, const tree_allocator&) { return true; }
+};
+
+// The growable arrays of both trees.
+template <class T>
+using tree_array = std::vector<T, tree_allocator<T>>;
+
+}  // namespace rangexor
