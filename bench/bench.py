@@ -6,7 +6,8 @@ input once with instance-gen (seeded, so every run measures the same bytes), run
 program, its reference program (where the case has one) and its read-only baseline one
 after the other, several rounds, and reports the median wall time and the peak resident
 memory of the program, the median times of the reference and of the read-only run, and
-the program's ratios to both. A reference must print what the program prints: the run
+the program's ratios to both (to the reference: the median of each round's own ratio,
+with the lowest and highest). A reference must print what the program prints: the run
 checks that on the case's input before timing and stops if they differ.
 
     bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--repeat 5] [--cpus 0-3]
@@ -99,22 +100,27 @@ def check_reference(case):
 
 def measure(ctx, case, repeat):
     """Median wall seconds and peak MiB of the program, median seconds of its reference
-    and of its baseline (None where the case has none).
+    and of its baseline (None where the case has none), and the program's time over the
+    reference's in each round (empty without a reference).
 
     The three run one after the other in each round, so a load that comes and goes weighs
-    on all alike; ratios are formed from the medians of this one run.
+    on all alike. The ratio to the reference is the median of the rounds' own ratios: on a
+    shared machine both programs' times drift by a fifth from round to round, and a pair
+    run back to back drifts together far more than two medians taken apart.
     """
-    times, ref_times, base_times, peak = [], [], [], 0
+    times, ref_times, base_times, pair_ratios, peak = [], [], [], [], 0
     for _ in range(repeat):
         seconds, kib = run_once(ctx, case.command, case.input_path)
         times.append(seconds)
         peak = max(peak, kib)
         if case.reference:
             ref_times.append(run_once(ctx, case.reference, case.input_path)[0])
+            if ref_times[-1] > 0:
+                pair_ratios.append(seconds / ref_times[-1])
         if case.baseline:
             base_times.append(run_once(ctx, case.baseline, case.input_path)[0])
     median = lambda xs: statistics.median(xs) if xs else None
-    return median(times), peak / 1024, median(ref_times), median(base_times)
+    return median(times), peak / 1024, median(ref_times), median(base_times), pair_ratios
 
 
 def parse_cpus(text):
@@ -153,14 +159,19 @@ def main():
 
     pinned = f", pinned to cores {args.cpus}" if args.cpus else ""
     print(f"median of {args.repeat} rounds (program, reference, read-only){pinned}")
-    print("x ref = time / reference time; x read = (time - allowance) / read-only time")
-    print(f"{'case':<44} {'time s':>8} {'MiB':>8} {'ref s':>8} {'x ref':>6} {'read s':>8} {'x read':>6}  target")
+    print("x ref = median over the rounds of time / reference time in that round, with the rounds'")
+    print("lowest and highest ratio; x read = (time - allowance) / read-only time")
+    print(f"{'case':<44} {'time s':>8} {'MiB':>8} {'ref s':>8} {'x ref':>6} {'(range)':>11} {'read s':>8} {'x read':>6}  target")
     for room, module in load_rooms(names):
         print(f"[{room}]")
         for case in module.cases(ctx):
             check_reference(case)
-            t, mem, tr, tb = measure(ctx, case, args.repeat)
-            ref, ref_ratio = ("       -", "     -") if tr is None else (f"{tr:8.3f}", f"{t / tr:6.3g}" if tr > 0 else "     -")
+            t, mem, tr, tb, pairs = measure(ctx, case, args.repeat)
+            ref = "       -" if tr is None else f"{tr:8.3f}"
+            if pairs:
+                ref_ratio = f"{statistics.median(pairs):6.3g} {f'({min(pairs):.2f}-{max(pairs):.2f})':>11}"
+            else:
+                ref_ratio = f"{'-':>6} {'':>11}"
             base, ratio = ("       -", "     -") if tb is None else (f"{tb:8.3f}", f"{(t - case.extra) / tb:6.3g}" if tb > 0 else "     -")
             print(f"{case.label:<44} {t:8.3f} {mem:8.1f} {ref} {ref_ratio} {base} {ratio}  {case.note}", flush=True)
 
