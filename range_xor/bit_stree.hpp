@@ -27,9 +27,9 @@
 namespace rangexor {
 
 struct bit_stree {
-    tree_array<std::int32_t> ones;   // 1-bits in node v's interval, as far as applied to v
-    tree_array<lazy_tag> tag;        // operation pending at node v
-    std::int32_t size = 0;           // positions covered
+    small_array<std::int32_t> ones;   // 1-bits in node v's interval, as far as applied to v
+    small_array<lazy_tag> tag;        // operation pending at node v
+    std::int32_t size = 0;            // positions covered
 
     // A placeholder: empty until a built tree is moved into it.
     bit_stree() = default;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -141,8 +142,98 @@ struct tree_allocator {
     friend bool operator==(const tree_allocator&, const tree_allocator&) { return true; }
 };
 
-// The growable arrays of both trees.
+// The growable arrays of the plane trees (and their array of blocks).
 template <class T>
 using tree_array = std::vector<T, tree_allocator<T>>;
+
+// The growable arrays of the block trees: a pointer and 32-bit size and capacity, 16 bytes
+// where std::vector takes 24, for trivially copyable T, from the same allocator. A block
+// tree's object takes 40 bytes instead of 56, and in the planes of small blocks (plane 0:
+// 2^18 blocks of one position) the objects are the largest thing an operation reaches.
+template <class T>
+class small_array {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
+public:
+    using value_type = T;
+    small_array() = default;
+    explicit small_array(std::size_t count) { resize(count); }
+    small_array(std::size_t count, const T& value) { resize(count, value); }
+    small_array(const small_array&) = delete;
+    small_array& operator=(const small_array&) = delete;
+    small_array(small_array&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0))
+    {
+    }
+    small_array& operator=(small_array&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            data_ = std::exchange(other.data_, nullptr);
+            size_ = std::exchange(other.size_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+        }
+        return *this;
+    }
+    ~small_array() { release(); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    T& operator[](std::size_t i) { return data_[i]; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    T* begin() { return data_; }
+    T* end() { return data_ + size_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + size_; }
+    T& back() { return data_[size_ - 1]; }
+
+    // New entries are value-initialised (T()), or copies of `value`.
+    void resize(std::size_t count) { resize(count, T()); }
+    void resize(std::size_t count, const T& value)
+    {
+        if (count > UINT32_MAX) {
+            throw std::length_error("small_array: more than 2^32 - 1 entries");
+        }
+        if (count > capacity_) {
+            grow(count);
+        }
+        for (std::size_t i = size_; i < count; ++i) {
+            data_[i] = value;
+        }
+        size_ = static_cast<std::uint32_t>(count);
+    }
+    void push_back(const T& value)
+    {
+        if (size_ == capacity_) {
+            grow(std::max<std::size_t>(1, 2 * std::size_t{capacity_}));
+        }
+        data_[size_++] = value;
+    }
+
+private:
+    void grow(std::size_t capacity)
+    {
+        tree_allocator<T> allocator;
+        T* fresh = allocator.allocate(capacity);
+        std::copy(data_, data_ + size_, fresh);
+        release();
+        data_ = fresh;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    void release()
+    {
+        if (data_ != nullptr) {
+            tree_allocator<T>().deallocate(data_, capacity_);
+        }
+    }
+
+    T* data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0;
+};
 
 }  // namespace rangexor

@@ -1,17 +1,21 @@
 // The trees' storage: zeroed arrays from the arena while one is open, from the heap
 // otherwise, each going back where it came from (the sanitizer build reports a leak or a
 // bad free if not), small arrays on a cache line of their own, and requests larger than
-// a chunk served whole.
+// a chunk served whole; and the block trees' compact arrays, which keep their entries
+// through growth and moves.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "lazy_tag.hpp"
 #include "tree_arena.hpp"
 
 namespace {
 
 using rangexor::tree_arena;
+using rangexor::small_array;
 using rangexor::tree_array;
 
 bool all_zero(const tree_array<std::int32_t>& a)
@@ -67,6 +71,44 @@ TEST(TreeArena, InnerArenaClosesBackToTheOuterOne)
         EXPECT_EQ(tree_arena::innermost(), &inner);
     }
     EXPECT_EQ(tree_arena::innermost(), &outer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SmallArray, ValuesSurviveGrowthAndMoves)
+{
+    static_assert(sizeof(small_array<std::int32_t>) == 16);
+    const tree_arena arena;
+    small_array<rangexor::lazy_tag> tags(3);   // fresh tags: nothing pending
+    ASSERT_EQ(tags.size(), 3u);
+    for (const rangexor::lazy_tag& t : tags) {
+        EXPECT_FALSE(t.pending());
+    }
+    EXPECT_TRUE(arena.owns(tags.data()));
+
+    small_array<std::int32_t> a(2, 7);
+    for (std::int32_t i = 0; i < 100; ++i) {   // through several reallocations
+        a.push_back(i);
+    }
+    a.resize(105);   // new entries value-initialised
+    ASSERT_EQ(a.size(), 105u);
+    EXPECT_EQ(a[0], 7);
+    EXPECT_EQ(a[1], 7);
+    for (std::int32_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(a[2 + i], i);
+    }
+    EXPECT_EQ(a.back(), 0);
+
+    small_array<std::int32_t> b(std::move(a));
+    EXPECT_EQ(b.size(), 105u);
+    EXPECT_EQ(b[50], 48);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.data(), nullptr);
+    a = std::move(b);
+    EXPECT_EQ(a[104], 0);
+    EXPECT_TRUE(b.empty());
 }
 
 }  // namespace
