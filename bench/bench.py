@@ -10,7 +10,9 @@ the program's ratios to both (to the reference: the median of each round's own r
 with the lowest and highest). A reference must print what the program prints: the run
 checks that on the case's input before timing and stops if they differ.
 
-    bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--repeat 5] [--cpus 0-3]
+    bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--cases TEXT] [--repeat 5] [--cpus 0-3]
+
+--cases keeps only the cases whose label contains TEXT (e.g. "q=2e5").
 
 --cpus (or the environment variable BENCH_CPUS) pins every run to a list of cores such as
 "2" or "0-3,6"; by default runs are not pinned.
@@ -148,6 +150,7 @@ def main():
     ap.add_argument("--bin", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--rooms", default="")
+    ap.add_argument("--cases", default="", help="only the cases whose label contains this text")
     ap.add_argument("--repeat", type=int, default=5)
     ap.add_argument("--cpus", default=os.environ.get("BENCH_CPUS", ""),
                     help='pin every run to these cores, e.g. "2" or "0-3" (default: no pinning)')
@@ -165,6 +168,8 @@ def main():
     for room, module in load_rooms(names):
         print(f"[{room}]")
         for case in module.cases(ctx):
+            if args.cases not in case.label:
+                continue
             check_reference(case)
             t, mem, tr, tb, pairs = measure(ctx, case, args.repeat)
             ref = "       -" if tr is None else f"{tr:8.3f}"
