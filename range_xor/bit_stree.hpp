@@ -18,12 +18,6 @@
 #include "lazy_tag.hpp"
 #include "tree_arena.hpp"
 
-#if defined(__GNUC__)
-#define RANGEXOR_INLINE [[gnu::always_inline]] inline
-#else
-#define RANGEXOR_INLINE inline
-#endif
-
 namespace rangexor {
 
 struct bit_stree {
@@ -187,26 +181,14 @@ private:
         return split_sum(w, v, l, r);
     }
 
-    // Both children are entered (pushed) first; then the covered ones are counted and
-    // a split one is descended into through one call with a selected target, with no
-    // branch on which child is which (see child_split). Only counting pays for this:
-    // in set and inverse the covered children need their own branches anyway.
+    // Both children are entered (pushed) first, then counted as count_split says.
     static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        const std::int32_t mid = (l + r) / 2;
         const std::int32_t half = (r - l + 1) / 2;
         push(w.ones, w.tag, 2 * v, half);
         push(w.ones, w.tag, 2 * v + 1, half);
-        const child_split c = classify(w.ql, w.qr, l, mid, r);
-        std::int32_t sum = (w.ones[2 * v] & -std::int32_t{c.cover_left}) + (w.ones[2 * v + 1] & -std::int32_t{c.cover_right});
-        if (c.splits == 2) {
-            return sum + split_sum(w, 2 * v, l, mid) + split_sum(w, 2 * v + 1, mid + 1, r);
-        }
-        if (c.splits == 1) {
-            const bool right = c.split_right;
-            sum += split_sum(w, 2 * v + right, right ? mid + 1 : l, right ? r : mid);
-        }
-        return sum;
+        return count_split(w.ones, w.ql, w.qr, v, l, r,
+                           [&w](std::int32_t c, std::int32_t cl, std::int32_t cr) { return split_sum(w, c, cl, cr); });
     }
 };
 

@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+#if defined(__GNUC__)
+#define RANGEXOR_INLINE [[gnu::always_inline]] inline
+#else
+#define RANGEXOR_INLINE inline
+#endif
+
 namespace rangexor {
 
 // How a range [ql, qr] meets the two children [l, mid] and [mid + 1, r] of a node it
@@ -28,6 +34,28 @@ inline child_split classify(std::int32_t ql, std::int32_t qr, std::int32_t l, st
     asm("" : "+r"(splits));
 #endif
     return {cover_left, cover_right, split_right, splits};
+}
+
+// The count over [ql, qr] of node v over [l, r], which the range splits, once both
+// children are pushed: the covered children's counts added by mask, and each split child
+// counted by descend(child, its l, its r), reached through one call with a selected
+// target. Only counting pays for this form: in updates the covered children need their
+// own branches anyway. Shared by the bit trees and the plane trees.
+template <class Descend>
+RANGEXOR_INLINE std::int32_t count_split(const std::int32_t* ones, std::int32_t ql, std::int32_t qr, std::int32_t v,
+                                         std::int32_t l, std::int32_t r, Descend&& descend)
+{
+    const std::int32_t mid = (l + r) / 2;
+    const child_split c = classify(ql, qr, l, mid, r);
+    std::int32_t sum = (ones[2 * v] & -std::int32_t{c.cover_left}) + (ones[2 * v + 1] & -std::int32_t{c.cover_right});
+    if (c.splits == 2) {
+        return sum + descend(2 * v, l, mid) + descend(2 * v + 1, mid + 1, r);
+    }
+    if (c.splits == 1) {
+        const bool right = c.split_right;
+        sum += descend(2 * v + right, right ? mid + 1 : l, right ? r : mid);
+    }
+    return sum;
 }
 
 }  // namespace rangexor

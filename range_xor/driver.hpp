@@ -37,7 +37,7 @@ inline std::int32_t padded_size(std::int32_t n)
 }
 
 // A bound on the bytes the trees of one run take: per plane 32 to 36 per position, and
-// the block objects of all planes together about 112 per position.
+// the block objects of all planes together about 80 per position.
 inline std::uint64_t storage_estimate(std::int32_t u, int plane_count)
 {
     return static_cast<std::uint64_t>(u) * (32u * static_cast<std::uint64_t>(plane_count) + 256u);

@@ -345,8 +345,8 @@ private:
         return split_sum(w, v, l, r);
     }
 
-    // As in bit_stree: both children pushed, the covered ones counted and a split one
-    // descended into without a branch on which is which.
+    // A block node is counted in its block; above the blocks both children are pushed,
+    // then counted as count_split says.
     static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
         const std::int32_t len = r - l + 1;
@@ -357,19 +357,10 @@ private:
             const std::int32_t f = w.blocks[j]._sum(1, 0, w.blocks[j].size - 1, c - l, e - l);
             return j % 2 == 1 ? (e - c + 1) - f : f;
         }
-        const std::int32_t mid = (l + r) / 2;
         push(w, 2 * v, len / 2);
         push(w, 2 * v + 1, len / 2);
-        const child_split c = classify(w.ql, w.qr, l, mid, r);
-        std::int32_t sum = (w.ones[2 * v] & -std::int32_t{c.cover_left}) + (w.ones[2 * v + 1] & -std::int32_t{c.cover_right});
-        if (c.splits == 2) {
-            return sum + split_sum(w, 2 * v, l, mid) + split_sum(w, 2 * v + 1, mid + 1, r);
-        }
-        if (c.splits == 1) {
-            const bool right = c.split_right;
-            sum += split_sum(w, 2 * v + right, right ? mid + 1 : l, right ? r : mid);
-        }
-        return sum;
+        return count_split(w.ones, w.ql, w.qr, v, l, r,
+                           [&w](std::int32_t c, std::int32_t cl, std::int32_t cr) { return split_sum(w, c, cl, cr); });
     }
 };
 
