@@ -3,7 +3,8 @@
 // recursive lazy segment tree over the positions 0 .. u-1: node v holds, for each bit b,
 // how many positions p of its interval have bit b of (a_p XOR p) set, and a tag that
 // composes the assignments and flips of any set of bits pending for its children.
-// A query costs one walk of O(log u) nodes, each touching 17 counts.
+// A query costs one walk of O(log u) nodes, each touching 17 counts. It reads with the
+// solvers' own reader (driver.hpp), so the two differ only in how they answer.
 // A benchmark helper, not a deliverable.
 #include <algorithm>
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "driver.hpp"
 #include "suite/input.hpp"
 
 namespace {
@@ -143,13 +145,10 @@ void run()
     std::istream& in = std::cin;
     const auto n = suite::read_int<std::int32_t>(in, "n");
     auto q = suite::read_int<std::int32_t>(in, "q");
-    suite::require(0 <= n && n <= (1 << 30) - 2, "n must be between 0 and 2^30 - 2");
+    suite::require(0 <= n && n <= rangexor::max_n, "n must be between 0 and 2^30 - 2");
     suite::require(q >= 0, "q is negative");
 
-    std::int32_t u = 1;   // the smallest power of two above n + 1: positions 0 .. u-1
-    while (u <= n + 1) {
-        u *= 2;
-    }
+    const std::int32_t u = rangexor::padded_size(n);   // positions 0 .. u-1
     std::vector<std::int32_t> a(static_cast<std::size_t>(u), 0);
     for (std::int32_t i = 1; i <= n; ++i) {
         a[i] = suite::read_int<std::int32_t>(in, "a value");
@@ -157,17 +156,14 @@ void run()
     one_tree tree(a);
 
     for (; q > 0; --q) {
-        const auto t = suite::read_int<std::int32_t>(in, "a query kind");
-        const auto l = suite::read_int<std::int32_t>(in, "a query bound");
-        const auto r = suite::read_int<std::int32_t>(in, "a query bound");
-        if (t == 1) {
-            std::cout << tree.sum(1, 0, u - 1, l, r) << '\n';
+        const rangexor::query e = rangexor::read_query(in);
+        if (e.t == 1) {
+            std::cout << tree.sum(1, 0, u - 1, e.l, e.r) << '\n';
             continue;
         }
-        const auto x = static_cast<std::uint32_t>(suite::read_int<std::int32_t>(in, "an operand")) & all_bits;
-        const char op = t == 3 ? suite::read_char(in, "an operator") : '=';
+        const std::uint32_t x = static_cast<std::uint32_t>(e.x) & all_bits;
         update o;
-        switch (op) {
+        switch (e.op) {
         case '=': o = {all_bits, x, 0}; break;
         case '|': o = {x, x, 0}; break;
         case '&': o = {all_bits & ~x, 0, 0}; break;
@@ -175,7 +171,7 @@ void run()
         default: break;   // an unknown operator changes nothing
         }
         if (!o.empty()) {
-            tree.modify(1, 0, u - 1, l, r, o);
+            tree.modify(1, 0, u - 1, e.l, e.r, o);
         }
     }
 }
