@@ -1,7 +1,7 @@
 // One plane tree over 2^18 positions (the padded size of n = 200000), per bit plane:
 // the cost of one range count and one range assignment over random ranges. Shows how a
 // whole query's cost (one operation per plane) splits over the planes.
-//   build/release/bench/range_xor/rangexor_tree_bench
+//   build/release/bin/rangexor_tree_bench
 #include <cstdint>
 #include <random>
 #include <utility>
