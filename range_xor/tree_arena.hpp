@@ -11,6 +11,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -198,11 +199,13 @@ public:
         if (count > UINT32_MAX) {
             throw std::length_error("small_array: more than 2^32 - 1 entries");
         }
-        if (count > capacity_) {
+        // Fresh storage is zero beyond the entries kept, so zero values need not be written.
+        const bool fresh = count > capacity_;
+        if (fresh) {
             grow(count);
         }
-        for (std::size_t i = size_; i < count; ++i) {
-            data_[i] = value;
+        if (count > size_ && !(fresh && is_zero(value))) {
+            std::fill(data_ + size_, data_ + count, value);
         }
         size_ = static_cast<std::uint32_t>(count);
     }
@@ -215,6 +218,12 @@ public:
     }
 
 private:
+    static bool is_zero(const T& value)
+    {
+        using bytes = std::array<std::byte, sizeof(T)>;
+        return std::bit_cast<bytes>(value) == bytes{};
+    }
+
     void grow(std::size_t capacity)
     {
         tree_allocator<T> allocator;
