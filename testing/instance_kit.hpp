@@ -24,12 +24,10 @@ struct dims {
     std::int64_t second = 0;
 };
 
-// A named shape of instances and what it hits, in one line. `narrows` marks a shape
-// that is also a smaller domain (where two programs agree): a shrinker keeps to it.
+// A named shape of instances and what it hits, in one line.
 struct shape_info {
     std::string_view name;
     std::string_view what;
-    bool narrows = false;
 };
 
 // The result of reading an instance text: the instance, or why a program refuses it.

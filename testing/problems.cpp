@@ -369,23 +369,22 @@ const std::vector<problem_info>& problem_list()
 const std::vector<program_info>& program_list()
 {
     static const std::vector<program_info> list = {
-        {"rangexor-a", "range-xor", "any instance: values and operands over all 32 bits (15 bit planes kept)"},
-        {"rangexor-b", "range-xor", "any instance: values and operands over all 32 bits (15 bit planes kept)"},
-        {"rangexor-c", "range-xor", "any instance: values and operands over all 32 bits (17 bit planes kept)"},
-        {"rangexor-d", "range-xor", "any instance: values and operands over all 32 bits (17 bit planes kept)"},
-        {"rangexor-e", "range-xor", "any instance: values and operands over all 32 bits (15 bit planes kept)"},
-        {"quadsplit-a", "quadrant-split", "any signed 32-bit coordinates and any n (an odd n prints 0)"},
-        {"quadsplit-b", "quadrant-split",
-         "first values >= 0 and second values <= 1000000000, where its answer is the quadrant count"},
-        {"quadsplit-c", "quadrant-split", "any signed 32-bit coordinates; at most 3000 points (its cost is cubic)", 3000},
-        {"minwindow", "window-sum",
+        {"rangexor-a", "any instance: values and operands over all 32 bits (15 bit planes kept)"},
+        {"rangexor-b", "any instance: values and operands over all 32 bits (15 bit planes kept)"},
+        {"rangexor-c", "any instance: values and operands over all 32 bits (17 bit planes kept)"},
+        {"rangexor-d", "any instance: values and operands over all 32 bits (17 bit planes kept)"},
+        {"rangexor-e", "any instance: values and operands over all 32 bits (15 bit planes kept)"},
+        {"quadsplit-a", "any signed 32-bit coordinates and any n (an odd n prints 0)"},
+        {"quadsplit-b", "first values >= 0 and second values <= 1000000000, where its answer is the quadrant count"},
+        {"quadsplit-c", "any signed 32-bit coordinates; at most 3000 points (its cost is cubic)", 3000},
+        {"minwindow",
          "any signed 64-bit values on which its 64-bit arithmetic is exact (it refuses the others), L and W "
          "over all 32 bits; values beyond 2^32 in size come from the huge shape"},
-        {"window-sum", "window-sum", "values, L and W within signed 32 bits"},
-        {"tube-sort", "tube-sort", "any puzzle: colours 1 .. n, each on exactly two balls"},
-        {"ring-walk", "ring-walk", "any instance: n at most the ring's length, any bytes but blanks in the words"},
-        {"min-subsets", "min-subsets", "n in 0 .. 26"},
-        {"stamp-cover", "stamp-cover", "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"},
+        {"window-sum", "values, L and W within signed 32 bits"},
+        {"tube-sort", "any puzzle: colours 1 .. n, each on exactly two balls"},
+        {"ring-walk", "any instance: n at most the ring's length, any bytes but blanks in the words"},
+        {"min-subsets", "n in 0 .. 26"},
+        {"stamp-cover", "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"},
     };
     return list;
 }
@@ -411,11 +410,11 @@ const std::vector<agreement>& agreements()
 const problem_info& problem_of(const program_info& p)
 {
     for (const problem_info& q : problem_list()) {
-        if (q.name == p.problem) {
+        if (std::find(q.programs.begin(), q.programs.end(), p.name) != q.programs.end()) {
             return q;
         }
     }
-    return problem_list().front();   // every program names its problem
+    return problem_list().front();   // every program is one problem's
 }
 
 std::optional<target> find(std::string_view name)

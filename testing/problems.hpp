@@ -40,7 +40,6 @@ struct verdict {
 
 struct program_info {
     std::string_view name;      // "rangexor-a"
-    std::string_view problem;   // its room: "range-xor"
     std::string_view domain;    // what instance-gen keeps to for it
     std::int64_t largest = 0;   // largest main size instance-gen makes for it (0: the problem's)
 };
@@ -80,6 +79,7 @@ struct target {
 };
 
 std::optional<target> find(std::string_view name);
+// The problem whose programs hold `p`.
 const problem_info& problem_of(const program_info& p);
 
 const std::vector<shape_info>& shapes(const problem_info& p);

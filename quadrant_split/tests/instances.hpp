@@ -53,7 +53,7 @@ inline const std::vector<instance_kit::shape_info>& shapes()
         {"one-column", "every point with one first value, or every point with one second value"},
         {"copies", "a few distinct points, each many times"},
         {"even", "like mixed with n rounded down to even, within quadsplit-b's bounds: where all three "
-                 "programs print the same", true},
+                 "programs print the same"},
     };
     return list;
 }

@@ -61,7 +61,7 @@ inline const std::vector<instance_kit::shape_info>& shapes()
         {"high-bits", "values and operands around bits 15 and 17, negative and at the 32-bit limits: where "
                       "the 15- and 17-plane revisions differ"},
         {"odd-queries", "operators other than = ^ | &, query kinds other than 1, 2, 3, empty ranges (l > r)"},
-        {"narrow", "values and operands in [0, 2^15), n <= 32766: where all five revisions print the same", true},
+        {"narrow", "values and operands in [0, 2^15), n <= 32766: where all five revisions print the same"},
         {"bench-mixed", "the benchmark's mix: values below 2^17, half sums, a quarter assignments, a quarter "
                         "= ^ | & with operands below 2^17, over random ranges inside 1 .. n"},
         {"long-assign", "the benchmark's untagged-assignment load: values below 2^15, assignments over long "

@@ -48,7 +48,7 @@ class JudgeReadsAsTheProgram : public ::testing::TestWithParam<std::string> {};
 TEST_P(JudgeReadsAsTheProgram, OnTokenSoup)
 {
     const problems::program_info& p = program(GetParam());
-    const auto& tokens = token_pools().at(std::string(p.problem));
+    const auto& tokens = token_pools().at(std::string(problems::problem_of(p).name));
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
         support::rng g(seed);
         std::string input;

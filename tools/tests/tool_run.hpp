@@ -9,10 +9,10 @@
 namespace tool_run {
 
 // Runs a built tool (by name) with `args`.
-inline support::run_result run(const std::string& tool, std::vector<std::string> args, std::string_view input = "")
+inline support::run_result run(const std::string& tool, std::vector<std::string> args)
 {
     args.insert(args.begin(), support::program_path(tool));
-    return support::run_process(args, input);
+    return support::run_process(args, "");
 }
 
 // A usage error: status 2, nothing on standard output, one line "<tool>: ..." on standard error.

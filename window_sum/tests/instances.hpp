@@ -103,7 +103,7 @@ inline const std::vector<instance_kit::shape_info>& shapes()
     static const std::vector<instance_kit::shape_info> list = {
         {"mixed", "L and W small, large, at the 32-bit limits, W > L, W <= 0, L <= 0; values inside [1, L], "
                   "beyond L, zero and negative, at the value limits; repeats"},
-        {"agree", "distinct values >= 1 and 1 <= W <= L: where minwindow and window-sum print the same", true},
+        {"agree", "distinct values >= 1 and 1 <= W <= L: where minwindow and window-sum print the same"},
         {"repeats", "few distinct values, each many times"},
         {"beyond-l", "most values beyond L, W close to L"},
         {"no-window", "W > L: no window fits"},
