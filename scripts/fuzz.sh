@@ -101,15 +101,6 @@ corpus_files() {
     find "$fuzz/corpus/$1" -maxdepth 1 -type f ! -name '*.desc' ! -name '.*' 2>/dev/null | sort
 }
 
-# The described ones: findings (found-*) and hand-picked edges (edge-*), each with a
-# .desc line; they stay in the corpus whatever their coverage.
-described_files() {
-    local f
-    while read -r f; do
-        [ -n "$f" ] && [ -f "$f.desc" ] && echo "$f"
-    done < <(corpus_files "$1")
-}
-
 stat_of() { sed -n "s/^$2 *: *//p" "$build/out/$1/default/fuzzer_stats" 2>/dev/null || true; }
 
 run_fuzz() {
