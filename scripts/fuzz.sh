@@ -201,9 +201,9 @@ run_corpus() {
         for src in "${sources[@]}"; do
             [ -d "$src" ] && find "$src" -maxdepth 1 -type f -size -"$((max_bytes[$t] + 1))"c -exec cp {} "$pool/" \;
         done
-        for f in "$root"/*/examples/*.in; do
-            case $program in "$(basename "$f" .in)"|"$(basename "$f" .in)"-*) cp "$f" "$pool/example-$(basename "$f")" ;; esac
-        done
+        while read -r f; do
+            cp "$f" "$pool/example-$(basename "$f")"
+        done < <(python3 "$root/scripts/examples.py" inputs "$program")
         while read -r f; do
             [ -n "$f" ] && [ ! -f "$f.desc" ] && cp "$f" "$pool/"
         done < <(corpus_files "$t")
