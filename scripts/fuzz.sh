@@ -23,18 +23,7 @@ bin=$build/bin
 
 die() { echo "fuzz.sh: $*" >&2; exit 2; }
 
-install_missing() {
-    local needed=(afl++ clang g++ cmake make python3 "$@") missing=() pkg
-    for pkg in "${needed[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
-    fi
-}
+install_missing() { bash "$root/scripts/install-missing.sh" afl++ clang g++ cmake make python3 "$@"; }
 
 cpus() { python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'; }
 
