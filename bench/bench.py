@@ -35,9 +35,9 @@ class Context:
     def program(self, name, *args):
         return [str(self.bin / name), *args]
 
-    def case(self, label, command, input_path, baseline=None, note="", extra=0.0, reference=None,
-             same_output=True):
-        return Case(label, command, input_path, baseline, note, extra, reference, same_output)
+    def case(self, *args, **kwargs):
+        """A case of a room (the arguments of Case)."""
+        return Case(*args, **kwargs)
 
     def input_file(self, name, make):
         """Path of input `name`, written by make(file) unless already there."""

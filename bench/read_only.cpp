@@ -8,14 +8,14 @@
 #include <iostream>
 #include <string>
 
+#include "suite/input.hpp"
+
 int main(int argc, char** argv)
 {
     const std::string setup = argc > 1 ? argv[1] : "sync";
     const std::string mode = argc > 2 ? argv[2] : "ints";
     if (setup == "unsync") {
-        std::ios::sync_with_stdio(false);
-        std::cin.tie(nullptr);
-        std::cout.tie(nullptr);
+        suite::decouple_streams();
     }
     std::uint64_t sum = 0;
     if (mode == "words") {

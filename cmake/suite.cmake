@@ -26,7 +26,7 @@ function(suite_program name)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
-# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...] [LIBS ...]
+# suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...]
 #            [LABELS label ...] [TIMEOUT seconds]):
 # a GoogleTest executable. PROGRAMS names the programs the test runs as child processes;
 # they are built first. INCLUDES adds include directories (a room's headers, for tests
@@ -38,9 +38,9 @@ function(suite_test name)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;PROGRAMS;INCLUDES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;PROGRAMS;INCLUDES;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE suite_testing ${T_LIBS})
+  target_link_libraries(${name} PRIVATE suite_testing)
   target_include_directories(${name} PRIVATE ${T_INCLUDES})
   if(T_PROGRAMS)
     add_dependencies(${name} ${T_PROGRAMS})

@@ -39,6 +39,9 @@ Usage:
   examples.py check --bin DIR [PROG ...]   the same, printing only mismatches
   examples.py readme [--check]             rewrite the README example blocks from the
                                            examples (--check: only report drift)
+  examples.py inputs PROG                  the standard-input files of the examples that
+                                           run on PROG, one path a line (the fuzzing corpus
+                                           takes them as seeds)
 
 PROG ... lists the suite's programs: they resolve the families, and each of them must be
 run by at least one example. Without the list, the executables in DIR are used.
@@ -217,6 +220,13 @@ def run_examples(bin_dir, listed, verbose):
     return 1 if failed or unused else 0
 
 
+def example_inputs(program):
+    for example in all_examples():
+        if example.input is not None and example.runs_on(program):
+            print(example.folder / f"{example.stem}.in")
+    return 0
+
+
 # ---- README blocks -------------------------------------------------------------------
 
 BEGIN = re.compile(r"^<!-- examples: (.*) -->$")
@@ -329,10 +339,14 @@ def main():
         p.add_argument("programs", nargs="*", help="the suite's programs")
     p = sub.add_parser("readme")
     p.add_argument("--check", action="store_true", help="report drift, change nothing")
+    p = sub.add_parser("inputs")
+    p.add_argument("program", help="a program of the suite")
     args = parser.parse_args()
     try:
         if args.command == "readme":
             return update_readmes(args.check)
+        if args.command == "inputs":
+            return example_inputs(args.program)
         return run_examples(args.bin, args.programs, verbose=args.command == "demo")
     except (ExampleError, OSError, subprocess.TimeoutExpired) as e:
         print(f"examples.py: {e}", file=sys.stderr)

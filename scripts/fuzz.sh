@@ -23,18 +23,7 @@ bin=$build/bin
 
 die() { echo "fuzz.sh: $*" >&2; exit 2; }
 
-install_missing() {
-    local needed=(afl++ clang g++ cmake make python3 "$@") missing=() pkg
-    for pkg in "${needed[@]}"; do
-        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -q
-        apt-get install -y -q --no-install-recommends "${missing[@]}"
-    fi
-}
+install_missing() { bash "$root/scripts/install-missing.sh" afl++ clang g++ cmake make python3 "$@"; }
 
 cpus() { python3 -c 'import os; print(*sorted(os.sched_getaffinity(0)))'; }
 
@@ -99,15 +88,6 @@ target_argv() {
 # Corpus files of a target (not the .desc files that describe findings and edges).
 corpus_files() {
     find "$fuzz/corpus/$1" -maxdepth 1 -type f ! -name '*.desc' ! -name '.*' 2>/dev/null | sort
-}
-
-# The described ones: findings (found-*) and hand-picked edges (edge-*), each with a
-# .desc line; they stay in the corpus whatever their coverage.
-described_files() {
-    local f
-    while read -r f; do
-        [ -n "$f" ] && [ -f "$f.desc" ] && echo "$f"
-    done < <(corpus_files "$1")
 }
 
 stat_of() { sed -n "s/^$2 *: *//p" "$build/out/$1/default/fuzzer_stats" 2>/dev/null || true; }
@@ -210,9 +190,9 @@ run_corpus() {
         for src in "${sources[@]}"; do
             [ -d "$src" ] && find "$src" -maxdepth 1 -type f -size -"$((max_bytes[$t] + 1))"c -exec cp {} "$pool/" \;
         done
-        for f in "$root"/*/examples/*.in; do
-            case $program in "$(basename "$f" .in)"|"$(basename "$f" .in)"-*) cp "$f" "$pool/example-$(basename "$f")" ;; esac
-        done
+        while read -r f; do
+            cp "$f" "$pool/example-$(basename "$f")"
+        done < <(python3 "$root/scripts/examples.py" inputs "$program")
         while read -r f; do
             [ -n "$f" ] && [ ! -f "$f.desc" ] && cp "$f" "$pool/"
         done < <(corpus_files "$t")

@@ -3,7 +3,6 @@
 // against each other; one instance with more queries than the programs answer in one batch.
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -63,7 +62,6 @@ TEST(RangeXorBatches, AnswersCrossBatchBoundaries)
     for (std::int64_t i = 0; i < n; ++i) {
         in.values.push_back(rangexor_instances::detail::mixed_value(g));
     }
-    static const std::vector<char> ops = {'=', '^', '|', '&'};
     for (std::int64_t k = 0; k < batch + edge; ++k) {
         query qu{};
         if (k >= edge && k < batch - edge) {
@@ -73,7 +71,7 @@ TEST(RangeXorBatches, AnswersCrossBatchBoundaries)
             qu.l = static_cast<std::int32_t>(g.uniform(1, n));
             qu.r = static_cast<std::int32_t>(g.uniform(qu.l, n));
             qu.x = rangexor_instances::detail::mixed_value(g);
-            qu.op = g.pick(ops);
+            qu.op = rangexor_instances::detail::four_ops(g);
         }
         in.queries.push_back(qu);
     }

@@ -28,10 +28,6 @@ inline std::string render(const instance& in)
     return std::to_string(in.n) + in.gaps[0] + in.ring + in.gaps[1] + in.query + in.gaps[2];
 }
 
-// The blanks of the formatted reads (the classic locale): they separate words and are
-// never characters of one.
-inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 enum class shape { mixed, forward, short_n, one_char, high_bytes, repeats };
 
 inline const std::vector<instance_kit::shape_info>& shapes()

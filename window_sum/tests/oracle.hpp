@@ -15,7 +15,6 @@ namespace window_oracle {
 
 using window_instances::distinct;
 using window_instances::instance;
-using wide = __int128;
 
 // minwindow's purpose, for values >= 1 and W >= 1: the smallest sum of the distinct
 // values inside one window [c, c + W - 1] within [1, L], trying every c; the sum of
@@ -28,7 +27,7 @@ inline __int128 min_window_by_definition(const instance& in)
         total += v;
     }
     if (in.W > in.L) {
-        return static_cast<std::int64_t>(total);
+        return total;
     }
     __int128 best = 0;
     bool first = true;
@@ -42,7 +41,7 @@ inline __int128 min_window_by_definition(const instance& in)
         best = first ? sum : std::min(best, sum);
         first = false;
     }
-    return static_cast<std::int64_t>(best);
+    return best;
 }
 
 // What minwindow prints, or which of the quantities it forms leaves signed 64 bits.
