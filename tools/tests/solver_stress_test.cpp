@@ -140,7 +140,7 @@ TEST(SolverStress, ShrinksALargeFailingInstance)
     const std::string candidate = "f=$(mktemp); cat > \"$f\"; read n rest < \"$f\"; if [ \"$n\" -ge 2700 ]; "
                                   "then echo 1; else " + bin("window-sum") + " < \"$f\"; fi; rm -f \"$f\"";
     const support::run_result r = tool_run::run(
-        "solver-stress", {"window-sum", candidate, "--size", "3000", "--shape", "agree", "--shrink-runs", "30"});
+        "solver-stress", {"window-sum", candidate, "--size", "3000", "--shrink-runs", "30"});
     ASSERT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("in 30 candidate runs (at most 30)"), std::string::npos) << r.out;
     const std::string instance = reported_instance(r.out);
