@@ -53,20 +53,28 @@ parsed<Instance> read_text(std::string_view text, Read&& read)
     return result;
 }
 
+// The rooms' smaller(instance, emit) hand a shrinker its candidates one at a time, in
+// their order, each built only when its turn comes: emit(candidate) returns true to end
+// the walk, and smaller returns whether it was ended so. (A list of all candidates of an
+// instance of n values would hold some 40 n copies of it.)
+
 // Shrinking candidates for a list: the list with one block of items removed, larger
 // blocks first (halves, quarters, ... single items). `emit(begin, count)` is called per
-// block.
+// block until it returns true; returns whether it did.
 template <class Emit>
-void removals(std::size_t size, Emit&& emit)
+bool removals(std::size_t size, Emit&& emit)
 {
     for (std::size_t block = size; block >= 1; block /= 2) {
         for (std::size_t begin = 0; begin < size; begin += block) {
-            emit(begin, std::min(block, size - begin));
+            if (emit(begin, std::min(block, size - begin))) {
+                return true;
+            }
         }
         if (block == 1) {
             break;
         }
     }
+    return false;
 }
 
 // `items` without [begin, begin + count).

@@ -32,21 +32,17 @@ verdict refused(std::string why) { return {verdict_kind::refused, std::move(why)
 verdict expected(std::string out) { return {verdict_kind::expected, std::move(out)}; }
 verdict too_slow() { return {verdict_kind::unjudged, "the oracle would be too slow here"}; }
 
-// The smaller candidates of a parsed text, kept to a domain and rendered.
+// Hands the smaller candidates of a parsed text that keep to a domain, rendered, to
+// visit until it returns true; room_smaller is the room's smaller(instance, emit).
 template <class Parsed, class Smaller, class Keep, class Render>
-std::vector<std::string> rendered_smaller(const Parsed& parsed, Smaller&& smaller, Keep&& keep, Render&& render)
+bool visit_smaller(const Parsed& parsed, Smaller&& room_smaller, Keep&& keep, Render&& render, const candidate_visit& visit)
 {
-    std::vector<std::string> out;
-    if (!parsed.instance) {
-        return out;
-    }
-    for (const auto& c : smaller(*parsed.instance)) {
-        if (keep(c)) {
-            out.push_back(render(c));
-        }
-    }
-    return out;
+    return parsed.instance &&
+           room_smaller(*parsed.instance, [&](const auto& c) { return keep(c) && visit(render(c)); });
 }
+
+// A room's smaller() as a value that visit_smaller can take.
+#define ROOM_SMALLER(room) [](const auto& in, auto&& emit) { return room::smaller(in, emit); }
 
 // Every instance of the single-program problems is in its program's domain.
 constexpr auto any_instance = [](const auto&) { return true; };
@@ -179,7 +175,7 @@ struct hooks {
     std::string (*generate)(std::string_view program, support::rng& g, dims size, std::size_t shape);
     dims (*pick)(support::rng& g, dims limit);
     verdict (*judge)(std::string_view program, std::string_view text);
-    std::vector<std::string> (*smaller)(std::string_view program, std::size_t shape, std::string_view text);
+    bool (*smaller)(std::string_view program, std::size_t shape, std::string_view text, const candidate_visit& visit);
     const std::vector<shape_info>& (*shapes)();
 };
 
@@ -192,12 +188,12 @@ const hooks range_xor_hooks = {
     },
     rangexor_instances::pick_dims,
     judge_range_xor,
-    [](std::string_view program, std::size_t s, std::string_view text) {
+    [](std::string_view program, std::size_t s, std::string_view text, const candidate_visit& visit) {
         const auto shape = shape_of<rangexor_instances::shape>(s);
-        return rendered_smaller(
-            rangexor_instances::parse(text, planes_of(program)), rangexor_instances::smaller,
+        return visit_smaller(
+            rangexor_instances::parse(text, planes_of(program)), ROOM_SMALLER(rangexor_instances),
             [&](const rangexor_instances::instance& c) { return rangexor_instances::keeps(c, shape); },
-            rangexor_instances::render);
+            rangexor_instances::render, visit);
     },
     rangexor_instances::shapes,
 };
@@ -209,14 +205,14 @@ const hooks quadrant_hooks = {
     },
     [](support::rng& g, dims limit) { return dims{quadsplit_instances::pick_count(g, limit.first), 0}; },
     judge_quadrant,
-    [](std::string_view program, std::size_t s, std::string_view text) {
+    [](std::string_view program, std::size_t s, std::string_view text, const candidate_visit& visit) {
         const auto shape = shape_of<quadsplit_instances::shape>(s);
-        return rendered_smaller(
-            quadsplit_instances::parse(text, quad_reader(program)), quadsplit_instances::smaller,
+        return visit_smaller(
+            quadsplit_instances::parse(text, quad_reader(program)), ROOM_SMALLER(quadsplit_instances),
             [&](const quadsplit_instances::instance& c) {
                 return quadsplit_instances::keeps(c, shape) && (!is_b(program) || quadsplit_instances::within_b_bounds(c));
             },
-            quadsplit_instances::render);
+            quadsplit_instances::render, visit);
     },
     quadsplit_instances::shapes,
 };
@@ -234,16 +230,16 @@ const hooks window_hooks = {
     },
     [](support::rng& g, dims limit) { return dims{window_instances::pick_count(g, limit.first), 0}; },
     judge_window,
-    [](std::string_view program, std::size_t s, std::string_view text) {
+    [](std::string_view program, std::size_t s, std::string_view text, const candidate_visit& visit) {
         const auto shape = shape_of<window_instances::shape>(s);
         const bool wide = program == "minwindow";
-        return rendered_smaller(
-            window_instances::parse(text, window_reader(program)), window_instances::smaller,
+        return visit_smaller(
+            window_instances::parse(text, window_reader(program)), ROOM_SMALLER(window_instances),
             [&](const window_instances::instance& c) {
                 return window_instances::keeps(c, shape) &&
                        (wide ? window_instances::minwindow_exact(c) : window_instances::fits32(c));
             },
-            window_instances::render);
+            window_instances::render, visit);
     },
     window_instances::shapes,
 };
@@ -254,8 +250,9 @@ const hooks tube_hooks = {
     },
     [](support::rng& g, dims limit) { return dims{tube_instances::pick_count(g, limit.first), 0}; },
     judge_tube,
-    [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(tube_instances::parse(text), tube_instances::smaller, any_instance, tube_instances::render);
+    [](std::string_view, std::size_t, std::string_view text, const candidate_visit& visit) {
+        return visit_smaller(tube_instances::parse(text), ROOM_SMALLER(tube_instances), any_instance, tube_instances::render,
+                             visit);
     },
     tube_instances::shapes,
 };
@@ -266,8 +263,9 @@ const hooks ring_hooks = {
     },
     ring_instances::pick_dims,
     judge_ring,
-    [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(ring_instances::parse(text), ring_instances::smaller, any_instance, ring_instances::render);
+    [](std::string_view, std::size_t, std::string_view text, const candidate_visit& visit) {
+        return visit_smaller(ring_instances::parse(text), ROOM_SMALLER(ring_instances), any_instance, ring_instances::render,
+                             visit);
     },
     ring_instances::shapes,
 };
@@ -278,9 +276,9 @@ const hooks min_subsets_hooks = {
     },
     [](support::rng& g, dims limit) { return dims{g.uniform(0, std::clamp<std::int64_t>(limit.first, 0, 26)), 0}; },
     judge_min_subsets,
-    [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(min_subsets_instances::parse(text), min_subsets_instances::smaller, any_instance,
-                                min_subsets_instances::render);
+    [](std::string_view, std::size_t, std::string_view text, const candidate_visit& visit) {
+        return visit_smaller(min_subsets_instances::parse(text), ROOM_SMALLER(min_subsets_instances), any_instance, min_subsets_instances::render,
+                             visit);
     },
     min_subsets_instances::shapes,
 };
@@ -291,8 +289,9 @@ const hooks stamp_hooks = {
     },
     stamp_instances::pick_dims,
     judge_stamp,
-    [](std::string_view, std::size_t, std::string_view text) {
-        return rendered_smaller(stamp_instances::parse(text), stamp_instances::smaller, any_instance, stamp_instances::render);
+    [](std::string_view, std::size_t, std::string_view text, const candidate_visit& visit) {
+        return visit_smaller(stamp_instances::parse(text), ROOM_SMALLER(stamp_instances), any_instance, stamp_instances::render,
+                             visit);
     },
     stamp_instances::shapes,
 };
@@ -469,9 +468,9 @@ dims pick_size(const target& t, support::rng& g, dims limit) { return hooks_of(*
 
 verdict judge(const program_info& p, std::string_view input) { return hooks_of(problem_of(p)).judge(p.name, input); }
 
-std::vector<std::string> smaller(const target& t, std::size_t shape, std::string_view input)
+bool smaller(const target& t, std::size_t shape, std::string_view input, const candidate_visit& visit)
 {
-    return hooks_of(*t.problem).smaller(reader_of(t), shape, input);
+    return hooks_of(*t.problem).smaller(reader_of(t), shape, input, visit);
 }
 
 tube_check::verdict check_moves(std::string_view puzzle, std::string_view answer)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,8 +98,11 @@ dims pick_size(const target& t, support::rng& g, dims limit);
 verdict judge(const program_info& p, std::string_view input);
 
 // Smaller instance texts than `input` inside the target's domain and, when the shape
-// narrows it, the shape's, largest cuts first. None when `input` is not an instance.
-std::vector<std::string> smaller(const target& t, std::size_t shape, std::string_view input);
+// narrows it, the shape's, largest cuts first, handed to visit one at a time (each made
+// only when its turn comes) until visit returns true; returns whether it did. None when
+// `input` is not an instance.
+using candidate_visit = std::function<bool(const std::string& candidate)>;
+bool smaller(const target& t, std::size_t shape, std::string_view input, const candidate_visit& visit);
 
 // tube-sort answers: whether `answer` sorts `puzzle` (tube-check's rules).
 tube_check::verdict check_moves(std::string_view puzzle, std::string_view answer);

@@ -440,7 +440,8 @@ bool smaller_text(const std::string& a, const std::string& b)
 // failing instance found and its failure, and counts the candidate runs in `runs`.
 // Each pass over the smaller instances starts where the last success was (the same
 // kind of cut often works again there) and goes round once; a pass without a success,
-// or the budget, ends it.
+// or the budget, ends it. The smaller instances are made one at a time as the pass
+// reaches them, so a large instance costs its own size, not that of all its candidates.
 std::pair<std::string, failure> shrink(const settings& s, comparison& cmp, std::size_t shape, std::string instance,
                                        failure f, std::uint64_t budget, std::uint64_t& runs)
 {
@@ -448,20 +449,40 @@ std::pair<std::string, failure> shrink(const settings& s, comparison& cmp, std::
     std::size_t start = 0;
     for (bool improved = true; improved && runs < budget;) {
         improved = false;
-        const std::vector<std::string> candidates = problems::smaller(s.program, shape, instance);
-        for (std::size_t j = 0; j < candidates.size() && runs < budget; ++j) {
-            const std::size_t at = (start + j) % candidates.size();
-            if (!smaller_text(candidates[at], instance)) {
-                continue;
-            }
-            ++runs;
-            shown_progress.shrinking(runs, instance.size());
-            if (auto g = cmp.run(candidates[at])) {
-                instance = candidates[at];
-                f = std::move(*g);
-                start = at;
+        // Round 0 tries the candidates from `start` on, round 1 those before it.
+        for (int round = 0; round < 2 && !improved && runs < budget; ++round) {
+            std::size_t at = 0;
+            std::optional<std::pair<std::string, failure>> found;
+            problems::smaller(s.program, shape, instance, [&](const std::string& c) {
+                const std::size_t index = at++;
+                if (round == 1 && index >= start) {
+                    return true;   // round 0 began here
+                }
+                if (round == 0 && index < start) {
+                    return false;
+                }
+                if (runs >= budget) {
+                    return true;
+                }
+                if (!smaller_text(c, instance)) {
+                    return false;
+                }
+                ++runs;
+                shown_progress.shrinking(runs, instance.size());
+                if (auto g = cmp.run(c)) {
+                    found.emplace(c, std::move(*g));
+                    start = index;
+                    return true;
+                }
+                return false;
+            });
+            if (found) {
+                instance = std::move(found->first);
+                f = std::move(found->second);
                 improved = true;
-                break;
+            } else if (round == 0 && at > 0 && at <= start && runs < budget) {
+                start %= at;   // fewer candidates than start: go round from start modulo their number
+                round = -1;
             }
         }
     }

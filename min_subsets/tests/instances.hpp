@@ -40,13 +40,15 @@ inline instance_kit::parsed<instance> parse(std::string_view text)
     });
 }
 
-inline std::vector<instance> smaller(const instance& in)
+template <class Emit>
+bool smaller(const instance& in, Emit&& emit)
 {
-    std::vector<instance> out;
     for (std::int64_t y : instance_kit::smaller_numbers(in.n)) {
-        out.push_back(make(y));
+        if (emit(make(y))) {
+            return true;
+        }
     }
-    return out;
+    return false;
 }
 
 }  // namespace min_subsets_instances

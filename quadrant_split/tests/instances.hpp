@@ -223,12 +223,14 @@ inline instance_kit::parsed<instance> parse(std::string_view text, reader how)
 
 // Smaller instances to try: fewer points, then smaller coordinates (one point at a
 // time, then every coordinate of one axis at once).
-inline std::vector<instance> smaller(const instance& p)
+template <class Emit>
+bool smaller(const instance& p, Emit&& emit)
 {
-    std::vector<instance> out;
-    instance_kit::removals(p.size(), [&](std::size_t begin, std::size_t count) {
-        out.push_back(instance_kit::without(p, begin, count));
-    });
+    if (instance_kit::removals(p.size(), [&](std::size_t begin, std::size_t count) {
+        return emit(instance_kit::without(p, begin, count));
+    })) {
+        return true;
+    }
     // Each axis replaced by the ranks of its values (the order, and so every cut, stays).
     for (int axis = 0; axis < 2; ++axis) {
         std::vector<std::int32_t> values;
@@ -243,7 +245,9 @@ inline std::vector<instance> smaller(const instance& p)
             v = static_cast<std::int32_t>(std::lower_bound(values.begin(), values.end(), v) - values.begin());
         }
         if (c != p) {
-            out.push_back(std::move(c));
+            if (emit(std::move(c))) {
+                return true;
+            }
         }
     }
     for (std::size_t i = 0; i < p.size(); ++i) {
@@ -252,11 +256,13 @@ inline std::vector<instance> smaller(const instance& p)
             for (std::int64_t y : instance_kit::smaller_numbers(v)) {
                 instance c = p;
                 (axis == 0 ? c[i].first : c[i].second) = static_cast<std::int32_t>(y);
-                out.push_back(std::move(c));
+                if (emit(std::move(c))) {
+                    return true;
+                }
             }
         }
     }
-    return out;
+    return false;
 }
 
 }  // namespace quadsplit_instances

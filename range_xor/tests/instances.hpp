@@ -293,13 +293,15 @@ inline instance_kit::parsed<instance> parse(std::string_view text, int planes)
 
 // Smaller instances to try, the largest cuts first: fewer queries, fewer values (the
 // bounds past a removed value move down with it), simpler queries, smaller numbers.
-inline std::vector<instance> smaller(const instance& in)
+template <class Emit>
+bool smaller(const instance& in, Emit&& emit)
 {
-    std::vector<instance> out;
-    instance_kit::removals(in.queries.size(), [&](std::size_t begin, std::size_t count) {
-        out.push_back({in.values, instance_kit::without(in.queries, begin, count)});
-    });
-    instance_kit::removals(in.values.size(), [&](std::size_t begin, std::size_t count) {
+    if (instance_kit::removals(in.queries.size(), [&](std::size_t begin, std::size_t count) {
+        return emit(instance{in.values, instance_kit::without(in.queries, begin, count)});
+    })) {
+        return true;
+    }
+    if (instance_kit::removals(in.values.size(), [&](std::size_t begin, std::size_t count) {
         instance c{instance_kit::without(in.values, begin, count), in.queries};
         const auto first = static_cast<std::int64_t>(begin) + 1;   // first removed position
         const auto len = static_cast<std::int64_t>(count);
@@ -310,36 +312,52 @@ inline std::vector<instance> smaller(const instance& in)
                 }
             }
         }
-        out.push_back(std::move(c));
-    });
+        return emit(std::move(c));
+    })) {
+        return true;
+    }
     for (std::size_t k = 0; k < in.queries.size(); ++k) {
         const query& q = in.queries[k];
         auto with = [&](query changed) {
             instance c = in;
             c.queries[k] = changed;
-            out.push_back(std::move(c));
+            return emit(std::move(c));
         };
         if (q.t != 1 && q.t != 2 && !(q.t == 3 && q.op != '=')) {
-            with(query{2, q.l, q.r, q.x, '='});   // any assignment as kind 2
+            if (with(query{2, q.l, q.r, q.x, '='})) {   // any assignment as kind 2
+                return true;
+            }
         }
         if (q.t == 3 && q.op != '=' && q.op != '^' && q.op != '|' && q.op != '&') {
-            with(query{3, q.l, q.r, q.x, '^'});
+            if (with(query{3, q.l, q.r, q.x, '^'})) {
+                return true;
+            }
         }
         if (q.l < q.r) {
-            with(query{q.t, q.l, q.l, q.x, q.op});
-            with(query{q.t, q.r, q.r, q.x, q.op});
+            if (with(query{q.t, q.l, q.l, q.x, q.op})) {
+                return true;
+            }
+            if (with(query{q.t, q.r, q.r, q.x, q.op})) {
+                return true;
+            }
         }
         for (std::int64_t y : instance_kit::smaller_numbers(q.l)) {
             if (y <= q.r) {
-                with(query{q.t, static_cast<std::int32_t>(y), q.r, q.x, q.op});
+                if (with(query{q.t, static_cast<std::int32_t>(y), q.r, q.x, q.op})) {
+                    return true;
+                }
             }
         }
         for (std::int64_t y : instance_kit::smaller_numbers(q.r)) {
-            with(query{q.t, std::min(q.l, static_cast<std::int32_t>(y)), static_cast<std::int32_t>(y), q.x, q.op});
+            if (with(query{q.t, std::min(q.l, static_cast<std::int32_t>(y)), static_cast<std::int32_t>(y), q.x, q.op})) {
+                return true;
+            }
         }
         if (q.t != 1) {
             for (std::int64_t y : instance_kit::smaller_numbers(q.x)) {
-                with(query{q.t, q.l, q.r, static_cast<std::int32_t>(y), q.op});
+                if (with(query{q.t, q.l, q.r, static_cast<std::int32_t>(y), q.op})) {
+                    return true;
+                }
             }
         }
     }
@@ -347,10 +365,12 @@ inline std::vector<instance> smaller(const instance& in)
         for (std::int64_t y : instance_kit::smaller_numbers(in.values[i])) {
             instance c = in;
             c.values[i] = static_cast<std::int32_t>(y);
-            out.push_back(std::move(c));
+            if (emit(std::move(c))) {
+                return true;
+            }
         }
     }
-    return out;
+    return false;
 }
 
 }  // namespace rangexor_instances

@@ -167,28 +167,36 @@ inline instance_kit::parsed<instance> parse(std::string_view text)
 
 // Smaller instances to try: a shorter query, a shorter ring (n cut with it), a smaller
 // n, plain letters in place of odd bytes, plain blanks.
-inline std::vector<instance> smaller(const instance& in)
+template <class Emit>
+bool smaller(const instance& in, Emit&& emit)
 {
-    std::vector<instance> out;
-    instance_kit::removals(in.query.size(), [&](std::size_t begin, std::size_t count) {
+    if (instance_kit::removals(in.query.size(), [&](std::size_t begin, std::size_t count) {
         if (count < in.query.size()) {
             instance c = in;
             c.query.erase(begin, count);
-            out.push_back(std::move(c));
+            return emit(std::move(c));
         }
-    });
-    instance_kit::removals(in.ring.size(), [&](std::size_t begin, std::size_t count) {
+        return false;
+    })) {
+        return true;
+    }
+    if (instance_kit::removals(in.ring.size(), [&](std::size_t begin, std::size_t count) {
         if (count < in.ring.size()) {
             instance c = in;
             c.ring.erase(begin, count);
             c.n = std::min<std::int64_t>(c.n, static_cast<std::int64_t>(c.ring.size()));
-            out.push_back(std::move(c));
+            return emit(std::move(c));
         }
-    });
+        return false;
+    })) {
+        return true;
+    }
     for (std::int64_t y : instance_kit::smaller_numbers(in.n)) {
         instance c = in;
         c.n = y;
-        out.push_back(std::move(c));
+        if (emit(std::move(c))) {
+            return true;
+        }
     }
     // Each distinct character of either word, replaced everywhere by 'a' or 'b'.
     std::string seen;
@@ -201,15 +209,19 @@ inline std::vector<instance> smaller(const instance& in)
             instance c = in;
             std::replace(c.ring.begin(), c.ring.end(), ch, plain);
             std::replace(c.query.begin(), c.query.end(), ch, plain);
-            out.push_back(std::move(c));
+            if (emit(std::move(c))) {
+                return true;
+            }
         }
     }
     if (in.gaps[0] != "\n" || in.gaps[1] != "\n" || in.gaps[2] != "\n") {
         instance c = in;
         c.gaps[0] = c.gaps[1] = c.gaps[2] = "\n";
-        out.push_back(std::move(c));
+        if (emit(std::move(c))) {
+            return true;
+        }
     }
-    return out;
+    return false;
 }
 
 }  // namespace ring_instances

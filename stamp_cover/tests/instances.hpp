@@ -185,35 +185,43 @@ inline instance_kit::parsed<instance> parse(std::string_view text)
 
 // Smaller grids to try: fewer rows, fewer columns, rows on lines, then single cells
 // turned free or given the plain mark '#'.
-inline std::vector<instance> smaller(const instance& in)
+template <class Emit>
+bool smaller(const instance& in, Emit&& emit)
 {
-    std::vector<instance> out;
     if (!has_cells(in)) {
-        return out;
+        return false;
     }
-    instance_kit::removals(in.grid.size(), [&](std::size_t begin, std::size_t count) {
+    if (instance_kit::removals(in.grid.size(), [&](std::size_t begin, std::size_t count) {
         if (count < in.grid.size()) {
             instance c = in;
             c.grid = instance_kit::without(in.grid, begin, count);
             c.n = static_cast<std::int32_t>(c.grid.size());
-            out.push_back(std::move(c));
+            return emit(std::move(c));
         }
-    });
+        return false;
+    })) {
+        return true;
+    }
     const auto columns = static_cast<std::size_t>(in.m);
-    instance_kit::removals(columns, [&](std::size_t begin, std::size_t count) {
+    if (instance_kit::removals(columns, [&](std::size_t begin, std::size_t count) {
         if (count < columns) {
             instance c = in;
             for (std::string& row : c.grid) {
                 row.erase(begin, count);
             }
             c.m = static_cast<std::int32_t>(columns - count);
-            out.push_back(std::move(c));
+            return emit(std::move(c));
         }
-    });
+        return false;
+    })) {
+        return true;
+    }
     if (in.text != layout::rows) {
         instance c = in;
         c.text = layout::rows;
-        out.push_back(std::move(c));
+        if (emit(std::move(c))) {
+            return true;
+        }
     }
     for (std::size_t r = 0; r < in.grid.size(); ++r) {
         for (std::size_t col = 0; col < columns; ++col) {
@@ -222,12 +230,14 @@ inline std::vector<instance> smaller(const instance& in)
                 if (ch != plain && !(plain == '#' && ch == '.')) {
                     instance c = in;
                     c.grid[r][col] = plain;
-                    out.push_back(std::move(c));
+                    if (emit(std::move(c))) {
+                        return true;
+                    }
                 }
             }
         }
     }
-    return out;
+    return false;
 }
 
 }  // namespace stamp_instances

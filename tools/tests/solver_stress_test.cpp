@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SolverStressAgreeing,
                                            std::vector<std::string>{"minwindow", "window-sum", "--shape", "agree"}),
                          [](const auto& info) { return tool_run::test_name(info.param[0] + "_" + info.param[1]); });
 
+// A failure that only a large instance shows: the shrinker makes its candidates one at
+// a time, so it works through a few thousand values (once it held all of their some
+// 40 n candidates at once, hundreds of MB at 2000 values). The candidate is window-sum
+// itself below 2700 values and wrong above, so the shrunk instance stays large.
+TEST(SolverStress, ShrinksALargeFailingInstance)
+{
+    const std::string candidate = "f=$(mktemp); cat > \"$f\"; read n rest < \"$f\"; if [ \"$n\" -ge 2700 ]; "
+                                  "then echo 1; else " + bin("window-sum") + " < \"$f\"; fi; rm -f \"$f\"";
+    const support::run_result r = tool_run::run(
+        "solver-stress", {"window-sum", candidate, "--size", "3000", "--shrink-runs", "30"});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("in 30 candidate runs (at most 30)"), std::string::npos) << r.out;
+    const std::string instance = reported_instance(r.out);
+    EXPECT_GE(token_count(instance), 2700u + 3) << r.out;
+}
+
 // A PROGRAM given by its path is found there.
 TEST(SolverStress, ProgramByPath)
 {

@@ -214,26 +214,30 @@ inline instance without_colour(const instance& tubes, int c)
 
 // Smaller puzzles to try: without one colour (larger colours first gone in blocks), then
 // with one tube turned over.
-inline std::vector<instance> smaller(const instance& tubes)
+template <class Emit>
+bool smaller(const instance& tubes, Emit&& emit)
 {
-    std::vector<instance> out;
     const int n = static_cast<int>(tubes.size());
-    instance_kit::removals(tubes.size(), [&](std::size_t begin, std::size_t count) {
+    if (instance_kit::removals(tubes.size(), [&](std::size_t begin, std::size_t count) {
         instance c = tubes;
         for (std::size_t k = begin + count; k > begin; --k) {
             c = without_colour(c, static_cast<int>(k));   // colours above k stay put meanwhile
         }
-        out.push_back(std::move(c));
-    });
+        return emit(std::move(c));
+    })) {
+        return true;
+    }
     for (int i = 0; i < n; ++i) {
         const auto [x, y] = tubes[static_cast<std::size_t>(i)];
         if (x != y) {
             instance c = tubes;
             c[static_cast<std::size_t>(i)] = {y, x};
-            out.push_back(std::move(c));
+            if (emit(std::move(c))) {
+                return true;
+            }
         }
     }
-    return out;
+    return false;
 }
 
 }  // namespace tube_instances

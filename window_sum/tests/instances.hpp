@@ -359,26 +359,34 @@ inline instance_kit::parsed<instance> parse(std::string_view text, reader how)
 }
 
 // Smaller instances to try: fewer values, then L and W nearer 0, then smaller values.
-inline std::vector<instance> smaller(const instance& in)
+template <class Emit>
+bool smaller(const instance& in, Emit&& emit)
 {
-    std::vector<instance> out;
-    instance_kit::removals(in.values.size(), [&](std::size_t begin, std::size_t count) {
-        out.push_back({in.L, in.W, instance_kit::without(in.values, begin, count)});
-    });
+    if (instance_kit::removals(in.values.size(), [&](std::size_t begin, std::size_t count) {
+        return emit(instance{in.L, in.W, instance_kit::without(in.values, begin, count)});
+    })) {
+        return true;
+    }
     for (std::int64_t y : instance_kit::smaller_numbers(in.L)) {
-        out.push_back({y, in.W, in.values});
+        if (emit(instance{y, in.W, in.values})) {
+            return true;
+        }
     }
     for (std::int64_t y : instance_kit::smaller_numbers(in.W)) {
-        out.push_back({in.L, y, in.values});
+        if (emit(instance{in.L, y, in.values})) {
+            return true;
+        }
     }
     for (std::size_t i = 0; i < in.values.size(); ++i) {
         for (std::int64_t y : instance_kit::smaller_numbers(in.values[i])) {
             instance c = in;
             c.values[i] = y;
-            out.push_back(std::move(c));
+            if (emit(std::move(c))) {
+                return true;
+            }
         }
     }
-    return out;
+    return false;
 }
 
 }  // namespace window_instances
