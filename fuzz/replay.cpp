@@ -75,32 +75,6 @@ std::string read_file(const fs::path& path)
     return s.str();
 }
 
-// Bytes as a C string literal body, cut after `limit` bytes.
-std::string shown(std::string_view text, std::size_t limit = 600)
-{
-    std::string s;
-    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            s += "\\n";
-        } else if (c == '\\' || c == '"') {
-            s += '\\';
-            s += static_cast<char>(c);
-        } else if (c >= 0x20 && c < 0x7f) {
-            s += static_cast<char>(c);
-        } else {
-            static const char hex[] = "0123456789abcdef";
-            s += "\\x";
-            s += hex[c >> 4];
-            s += hex[c & 15];
-        }
-    }
-    if (text.size() > limit) {
-        s += "... (" + std::to_string(text.size()) + " bytes)";
-    }
-    return s;
-}
-
 // The range-XOR programs print one line per sum query, and an instance may have none;
 // every other program's answer is at least one line.
 bool answer_may_be_empty(const std::string& program)
@@ -158,32 +132,7 @@ std::optional<std::string> misjudged(const problems::program_info& p, std::strin
 {
     const problems::verdict v = problems::judge(p, input);
     ++seen.verdicts[v.kind];
-    switch (v.kind) {
-    case problems::verdict_kind::refused:
-        if (r.status != 1) {
-            return "answered an input the judge refuses (" + v.text + ")";
-        }
-        return std::nullopt;
-    case problems::verdict_kind::expected:
-        if (r.status != 0) {
-            return "refused an instance the judge answers with \"" + shown(v.text) + "\"";
-        }
-        if (r.out != v.text) {
-            return "the answer is not the oracle's, \"" + shown(v.text) + "\"";
-        }
-        return std::nullopt;
-    case problems::verdict_kind::check_moves:
-        if (r.status != 0) {
-            return "refused a well-formed puzzle";
-        }
-        if (const tube_check::verdict c = problems::check_moves(input, r.out); !c.valid) {
-            return "the moves do not sort the puzzle: " + c.reason;
-        }
-        return std::nullopt;
-    case problems::verdict_kind::unjudged:
-        return std::nullopt;
-    }
-    return std::nullopt;
+    return problems::judged_fault(v, input, r.status, r.out);
 }
 
 // A temporary file that holds one input while a program reads it by name.
@@ -295,7 +244,7 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
             if (s.status != r.status || s.out != r.out) {
                 return failure{std::string(other) + " prints otherwise (status " + std::to_string(s.status) +
                                    ") on an input where they agree (" + std::string(a.where) + "); " + program +
-                                   " printed \"" + shown(r.out) + "\"",
+                                   " printed \"" + problems::shown(r.out) + "\"",
                                std::string(other), s};
             }
         }
@@ -362,8 +311,8 @@ int main(int argc, char** argv)
         if (f) {
             ++failures;
             std::cout << "FAIL " << name << ' ' << file.string() << ": " << f->fault << "\n  input  \""
-                      << shown(input) << "\"\n  " << f->program << ": status " << f->run.status << "\n  stdout \""
-                      << shown(f->run.out) << "\"\n  stderr \"" << shown(f->run.err, 2000) << "\"\n";
+                      << problems::shown(input) << "\"\n  " << f->program << ": status " << f->run.status << "\n  stdout \""
+                      << problems::shown(f->run.out) << "\"\n  stderr \"" << problems::shown(f->run.err, 2000) << "\"\n";
         }
     }
     using problems::verdict_kind;

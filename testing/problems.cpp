@@ -473,6 +473,65 @@ bool smaller(const target& t, std::size_t shape, std::string_view input, const c
     return hooks_of(*t.problem).smaller(reader_of(t), shape, input, visit);
 }
 
+std::optional<std::string> judged_fault(const verdict& v, std::string_view input, int status, std::string_view out)
+{
+    switch (v.kind) {
+    case verdict_kind::refused:
+        if (status != 1) {
+            return "answered an input the judge refuses (" + v.text + ")";
+        }
+        return std::nullopt;
+    case verdict_kind::expected:
+        if (status != 0) {
+            return "refused an instance the judge answers with \"" + shown(v.text) + "\"";
+        }
+        if (out != v.text) {
+            return "the answer is not the oracle's, \"" + shown(v.text) + "\"";
+        }
+        return std::nullopt;
+    case verdict_kind::check_moves:
+        if (status != 0) {
+            return "refused a well-formed puzzle";
+        }
+        if (const tube_check::verdict c = check_moves(input, out); !c.valid) {
+            return "the moves do not sort the puzzle: " + c.reason;
+        }
+        return std::nullopt;
+    case verdict_kind::unjudged:
+        if (status != 0) {
+            return "refused a well-formed instance (not judged: " + v.text + ")";
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Bytes as a C string literal body, cut after `limit` bytes.
+std::string shown(std::string_view text, std::size_t limit)
+{
+    std::string s;
+    for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            s += "\\n";
+        } else if (c == '\\' || c == '"') {
+            s += '\\';
+            s += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            s += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            s += "\\x";
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        }
+    }
+    if (text.size() > limit) {
+        s += "... (" + std::to_string(text.size()) + " bytes)";
+    }
+    return s;
+}
+
 tube_check::verdict check_moves(std::string_view puzzle, std::string_view answer)
 {
     std::istringstream p{std::string(puzzle)};

@@ -104,6 +104,15 @@ verdict judge(const program_info& p, std::string_view input);
 using candidate_visit = std::function<bool(const std::string& candidate)>;
 bool smaller(const target& t, std::size_t shape, std::string_view input, const candidate_visit& visit);
 
+// What is wrong with a run that ended with `status` and printed `out` on `input`, by
+// the judge's verdict v: an input it refuses must end with status 1; any other must end
+// with status 0 and, where the verdict says, print the oracle's answer (or moves that
+// sort the puzzle). Nothing when the run is right. (Standard error is the caller's.)
+std::optional<std::string> judged_fault(const verdict& v, std::string_view input, int status, std::string_view out);
+
+// Bytes as a C string literal body, cut after `limit` bytes: how reports quote a text.
+std::string shown(std::string_view text, std::size_t limit = 600);
+
 // tube-sort answers: whether `answer` sorts `puzzle` (tube-check's rules).
 tube_check::verdict check_moves(std::string_view puzzle, std::string_view answer);
 

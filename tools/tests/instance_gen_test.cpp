@@ -44,12 +44,8 @@ void expect_accepted(const std::string& program, const std::string& text, const 
                                                 << context << "\n" << text.substr(0, 2000);
     const problems::verdict v = problems::judge(*problems::find(program)->program, text);
     ASSERT_NE(v.kind, problems::verdict_kind::refused) << program << ": the judge refuses (" << v.text << ")\n" << context;
-    if (v.kind == problems::verdict_kind::expected) {
-        ASSERT_EQ(r.out, v.text) << program << " and the oracle differ\n" << context << "\n" << text.substr(0, 2000);
-    } else if (v.kind == problems::verdict_kind::check_moves) {
-        const auto c = problems::check_moves(text, r.out);
-        ASSERT_TRUE(c.valid) << c.reason << "\n" << context;
-    }
+    const auto fault = problems::judged_fault(v, text, r.status, r.out);
+    ASSERT_FALSE(fault) << program << ": " << fault.value_or("") << "\n" << context << "\n" << text.substr(0, 2000);
 }
 
 TEST(InstanceGen, SameBytesForTheSameArgumentsAsTheSharedGenerator)

@@ -60,15 +60,10 @@ TEST_P(JudgeReadsAsTheProgram, OnTokenSoup)
         const support::run_result r = support::run(p.name, input);
         const std::string context = support::instance_report(seed, input) + "\nstatus " + std::to_string(r.status) +
                                     ", stderr " + r.err + "judge: " + v.text;
-        if (v.kind == verdict_kind::refused) {
-            ASSERT_EQ(r.status, 1) << context;
-            continue;
-        }
-        ASSERT_TRUE(r.status == 0 && r.err.empty()) << context;
-        if (v.kind == verdict_kind::expected) {
-            ASSERT_EQ(r.out, v.text) << context;
-        } else if (v.kind == verdict_kind::check_moves) {
-            ASSERT_TRUE(problems::check_moves(input, r.out).valid) << context;
+        const auto fault = problems::judged_fault(v, input, r.status, r.out);
+        ASSERT_FALSE(fault) << fault.value_or("") << "\n" << context;
+        if (v.kind != verdict_kind::refused) {
+            ASSERT_TRUE(r.err.empty()) << context;
         }
     }
 }
