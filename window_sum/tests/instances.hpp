@@ -96,6 +96,35 @@ inline bool minwindow_exact(const instance& in)
     return true;
 }
 
+// Cuts the instance to a prefix of its values on which minwindow_exact holds: the whole
+// when it does, else, between the longest power-of-two prefix that does and the next that
+// does not, a length whose prefix does and whose one more value does not (the prefixes
+// are not ordered by exactness, so this is a long exact prefix, not always the longest).
+// A few dozen checks whatever the length, where dropping one value at a time took one
+// check per value dropped.
+inline void cut_to_exact(instance& in)
+{
+    if (minwindow_exact(in)) {
+        return;
+    }
+    instance probe{in.L, in.W, {}};
+    const auto exact_prefix = [&](std::size_t k) {
+        probe.values.assign(in.values.begin(), in.values.begin() + static_cast<std::ptrdiff_t>(k));
+        return minwindow_exact(probe);
+    };
+    std::size_t lo = 0, hi = 1;   // the prefix of lo values is exact (no values always is), of hi not yet known
+    while (hi < in.values.size() && exact_prefix(hi)) {
+        lo = hi;
+        hi *= 2;
+    }
+    hi = std::min(hi, in.values.size());   // not exact
+    while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        (exact_prefix(mid) ? lo : hi) = mid;
+    }
+    in.values.resize(lo);
+}
+
 enum class shape { mixed, agree, repeats, beyond_l, no_window, signs, extremes, huge, bench_few_repeats, bench_many_repeats };
 
 inline const std::vector<instance_kit::shape_info>& shapes()
