@@ -115,10 +115,10 @@ verdict judge_window(std::string_view program, std::string_view text)
         return too_slow();
     }
     if (program == "minwindow") {
+        // The parse has refused every instance on which minwindow's 64-bit arithmetic is
+        // not exact (the window tests hold that rule to the oracle's), so this one has an
+        // answer.
         const window_oracle::verdict v = window_oracle::min_window_by_candidates(*parsed.instance);
-        if (!v.overflow.empty()) {
-            return refused("minwindow: " + v.overflow);
-        }
         return expected(std::to_string(static_cast<std::int64_t>(v.answer)) + "\n");
     }
     return expected(std::to_string(window_oracle::window_sum_family(*parsed.instance)) + "\n");
