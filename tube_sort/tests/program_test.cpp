@@ -1,10 +1,10 @@
 // tube-sort on hand-worked puzzles, and its reports on input it cannot take.
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "problems.hpp"
 #include "replay.hpp"
 #include "support.hpp"
 #include "tube_check.hpp"
@@ -84,9 +84,7 @@ TEST(TubeSortWorked, EveryPuzzleHasItsOneAnswer)
 {
     for (const worked& w : worked_cases) {
         // The hand-worked answer is itself a solution...
-        std::istringstream puzzle(w.input);
-        std::istringstream answer(w.output);
-        const tube_check::verdict v = tube_check::check(puzzle, answer);
+        const tube_check::verdict v = problems::check_moves(w.input, w.output);
         EXPECT_TRUE(v.valid) << w.name << ": " << v.reason;
         // ...and the one the program prints, byte for byte.
         EXPECT_TRUE(support::answers("tube-sort", w.input, w.output)) << w.name;

@@ -1,11 +1,11 @@
 // Runs tube-sort on a puzzle and replays its answer with the checker.
 #pragma once
 
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "problems.hpp"
 #include "support.hpp"
 #include "tube_check.hpp"
 
@@ -23,9 +23,7 @@ inline ::testing::AssertionResult solves(const std::string& input, solved& resul
     if (r.status != 0 || !r.err.empty()) {
         return ::testing::AssertionFailure() << "status " << r.status << ", stderr: " << r.err;
     }
-    std::istringstream puzzle(input);
-    std::istringstream answer(r.out);
-    result = {r.out, tube_check::check(puzzle, answer)};
+    result = {r.out, problems::check_moves(input, r.out)};
     if (!result.verdict.valid) {
         return ::testing::AssertionFailure() << "checker: " << result.verdict.reason << "\noutput:\n"
                                              << r.out.substr(0, 2000);
