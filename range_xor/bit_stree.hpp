@@ -45,7 +45,7 @@ struct bit_stree {
             ones[v] = *cursor++;
             return;
         }
-        const std::int32_t mid = (l + r) / 2;
+        const std::int32_t mid = midpoint(l, r);
         build(2 * v, l, mid, cursor);
         build(2 * v + 1, mid + 1, r, cursor);
         ones[v] = ones[2 * v] + ones[2 * v + 1];
@@ -141,7 +141,7 @@ private:
     // v is pushed and the range splits it, so v has children.
     static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int8_t x)
     {
-        const std::int32_t mid = (l + r) / 2;
+        const std::int32_t mid = midpoint(l, r);
         enter_set(w, 2 * v, l, mid, x);
         enter_set(w, 2 * v + 1, mid + 1, r, x);
         w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
@@ -163,7 +163,7 @@ private:
 
     static void split_inverse(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        const std::int32_t mid = (l + r) / 2;
+        const std::int32_t mid = midpoint(l, r);
         enter_inverse(w, 2 * v, l, mid);
         enter_inverse(w, 2 * v + 1, mid + 1, r);
         w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
@@ -184,7 +184,7 @@ private:
     // Both children are entered (pushed) first, then counted as count_split says.
     static std::int32_t split_sum(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
-        const std::int32_t half = (r - l + 1) / 2;
+        const std::int32_t half = (r - l + 1) >> 1;
         push(w.ones, w.tag, 2 * v, half);
         push(w.ones, w.tag, 2 * v + 1, half);
         return count_split(w.ones, w.ql, w.qr, v, l, r,

@@ -11,8 +11,16 @@
 
 namespace rangexor {
 
-// How a range [ql, qr] meets the two children [l, mid] and [mid + 1, r] of a node it
-// splits, worked out without branches: which children it covers and which it splits.
+// The point (l + r) / 2 where a node's interval splits. Node intervals are never
+// negative, so the halving is a shift: a signed division would add a rounding fix-up
+// at every node entered.
+RANGEXOR_INLINE constexpr std::int32_t midpoint(std::int32_t l, std::int32_t r)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(l + r) >> 1);
+}
+
+// How a range [ql, qr] meets the two children [l, mid] and [mid + 1, r] of a node
+// [l, r] it splits, worked out without branches: which children it covers and which it splits.
 // Below the node where the range's two ends part, each end's path turns left or right at
 // random, so a branch on either child would be mispredicted half the time; the caller
 // branches only on the number of split children (nearly always one) and selects which.
@@ -26,8 +34,10 @@ inline child_split classify(std::int32_t ql, std::int32_t qr, std::int32_t l, st
 {
     const bool cover_left = (ql <= l) & (mid <= qr);
     const bool cover_right = (ql <= mid + 1) & (r <= qr);
-    const bool split_left = (l <= qr) & (ql <= mid) & !cover_left;
-    const bool split_right = (mid + 1 <= qr) & (ql <= r) & !cover_right;
+    // The range meets [l, r] (l <= qr and ql <= r), so it reaches a child unless it ends
+    // before or starts after that child's side of mid.
+    const bool split_left = (ql <= mid) & !cover_left;
+    const bool split_right = (mid < qr) & !cover_right;
     int splits = split_left + split_right;
 #if defined(__GNUC__)
     // Keeps GCC from turning the count back into a test of each flag.
@@ -45,7 +55,7 @@ template <class Descend>
 RANGEXOR_INLINE std::int32_t count_split(const std::int32_t* ones, std::int32_t ql, std::int32_t qr, std::int32_t v,
                                          std::int32_t l, std::int32_t r, Descend&& descend)
 {
-    const std::int32_t mid = (l + r) / 2;
+    const std::int32_t mid = midpoint(l, r);
     const child_split c = classify(ql, qr, l, mid, r);
     std::int32_t sum = (ones[2 * v] & -std::int32_t{c.cover_left}) + (ones[2 * v + 1] & -std::int32_t{c.cover_right});
     if (c.splits == 2) {

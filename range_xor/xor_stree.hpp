@@ -73,7 +73,7 @@ struct xor_stree {
             built = j + 1;
             return;
         }
-        const std::int32_t mid = (l + r) / 2;
+        const std::int32_t mid = midpoint(l, r);
         build(2 * v, l, mid, m, bits);
         build(2 * v + 1, mid + 1, r, m, bits);
         ones[v] = ones[2 * v] + ones[2 * v + 1];
@@ -135,11 +135,14 @@ private:
     // paths are prefetched; the levels above are few enough lines to stay in cache.
     static constexpr int prefetch_from = 8;
 
-    // A hint only: the address need not be valid. The empty asm takes the address as an
-    // input, so GCC cannot drop a loop of prefetches as one without effects.
+    // A hint only: the address need not be valid. On x86 the prefetch is an asm statement
+    // of its own, so the address folds into its operand; elsewhere the empty asm takes the
+    // address as an input, so GCC cannot drop a loop of prefetches as one without effects.
     RANGEXOR_INLINE static void prefetch(std::uintptr_t address)
     {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(__x86_64__)
+        asm volatile("prefetcht0 %0" ::"m"(*reinterpret_cast<const char*>(address)));
+#elif defined(__GNUC__)
         __builtin_prefetch(reinterpret_cast<const void*>(address));
         asm volatile("" ::"r"(address));
 #else
@@ -151,7 +154,8 @@ private:
     // down: the two boundary paths through the plane tree from depth prefetch_from on,
     // the two boundary blocks' objects, and the same paths inside those blocks. The
     // blocks' arrays are found by the stride of the first two (the arena lays blocks out
-    // one after the other); elsewhere the guess is merely wasted.
+    // one after the other); elsewhere the guess is merely wasted. Both paths are walked
+    // in one loop, up from the blocks.
     void prefetch_paths(const walk& w) const
     {
         const int block_depth = std::countr_zero(static_cast<std::uint32_t>(w.first));
@@ -162,30 +166,43 @@ private:
         const auto ones = reinterpret_cast<std::uintptr_t>(w.ones);
         const auto tags = reinterpret_cast<std::uintptr_t>(w.tag);
         const auto objects = reinterpret_cast<std::uintptr_t>(w.blocks);
-        for (std::int32_t p : {w.ql, w.qr}) {
-            const auto at = static_cast<std::uint32_t>(std::clamp(p, 0, n - 1));
-            // The path's node at depth d is (n + p) >> (depth - d): walk it up from the blocks.
-            std::uint32_t node = (static_cast<std::uint32_t>(n) + at) >> b;
-            for (int d = block_depth; d >= std::min(prefetch_from, block_depth); --d, node >>= 1) {
-                prefetch(ones + 4 * node);
-                prefetch(tags + 2 * node);
-            }
-            const std::uint32_t j = at >> b;
+        const auto lo = static_cast<std::uint32_t>(std::clamp(w.ql, 0, n - 1));
+        const auto hi = static_cast<std::uint32_t>(std::clamp(w.qr, 0, n - 1));
+        // The path's node at depth d is (n + p) >> (depth - d): walk it up from the blocks.
+        std::uint32_t node_lo = (static_cast<std::uint32_t>(n) + lo) >> b;
+        std::uint32_t node_hi = (static_cast<std::uint32_t>(n) + hi) >> b;
+        for (int d = block_depth; d >= std::min(prefetch_from, block_depth); --d, node_lo >>= 1, node_hi >>= 1) {
+            prefetch(ones + 4 * std::uintptr_t{node_lo});
+            prefetch(tags + 2 * std::uintptr_t{node_lo});
+            prefetch(ones + 4 * std::uintptr_t{node_hi});
+            prefetch(tags + 2 * std::uintptr_t{node_hi});
+        }
+        // Each boundary block's object, and its sibling's (entered too, and pushed into as
+        // a whole): the object and the top of its arrays.
+        const std::uint32_t j_lo = lo >> b;
+        const std::uint32_t j_hi = hi >> b;
+        const auto object = [objects](std::uint32_t j) {
             prefetch(objects + j * sizeof(bit_stree));
             prefetch(objects + j * sizeof(bit_stree) + sizeof(bit_stree) - 1);
-            // The sibling block is entered too, and pushed into as a whole: its object and
-            // the top of its arrays.
-            const std::uint32_t sibling = j ^ 1;
-            prefetch(objects + sibling * sizeof(bit_stree));
-            prefetch(objects + sibling * sizeof(bit_stree) + sizeof(bit_stree) - 1);
-            prefetch(base + sibling * stride + 4);
-            prefetch(base + sibling * stride + tag_offset + 2);
-            const std::uintptr_t block = base + j * stride;
-            std::uint32_t leaf = static_cast<std::uint32_t>(w.m) | (at & static_cast<std::uint32_t>(w.m - 1));
-            for (int d = b; d >= std::max(prefetch_from - block_depth, 0); --d, leaf >>= 1) {
-                prefetch(block + 4 * leaf);
-                prefetch(block + tag_offset + 2 * leaf);
-            }
+        };
+        object(j_lo);
+        object(j_lo ^ 1);
+        object(j_hi);
+        object(j_hi ^ 1);
+        prefetch(base + (j_lo ^ 1) * stride + 4);
+        prefetch(base + (j_lo ^ 1) * stride + tag_offset + 2);
+        prefetch(base + (j_hi ^ 1) * stride + 4);
+        prefetch(base + (j_hi ^ 1) * stride + tag_offset + 2);
+        const std::uintptr_t block_lo = base + j_lo * stride;
+        const std::uintptr_t block_hi = base + j_hi * stride;
+        const auto low_bits = static_cast<std::uint32_t>(w.m - 1);
+        std::uint32_t leaf_lo = static_cast<std::uint32_t>(w.m) | (lo & low_bits);
+        std::uint32_t leaf_hi = static_cast<std::uint32_t>(w.m) | (hi & low_bits);
+        for (int d = b; d >= std::max(prefetch_from - block_depth, 0); --d, leaf_lo >>= 1, leaf_hi >>= 1) {
+            prefetch(block_lo + 4 * std::uintptr_t{leaf_lo});
+            prefetch(block_lo + tag_offset + 2 * std::uintptr_t{leaf_lo});
+            prefetch(block_hi + 4 * std::uintptr_t{leaf_hi});
+            prefetch(block_hi + tag_offset + 2 * std::uintptr_t{leaf_hi});
         }
     }
 
@@ -193,7 +210,7 @@ private:
     {
         block.push(1, block.size);
         const std::int32_t c = block.ones[1];
-        return j % 2 == 1 ? len - c : c;
+        return (j & 1) != 0 ? len - c : c;
     }
 
     // Applies block node v's pending tag to its block.
@@ -289,7 +306,7 @@ private:
     {
         const std::int32_t len = r - l + 1;
         if (len > w.m) {
-            const std::int32_t mid = (l + r) / 2;
+            const std::int32_t mid = midpoint(l, r);
             enter_set(w, 2 * v, l, mid, x);
             enter_set(w, 2 * v + 1, mid + 1, r, x);
             w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
@@ -321,7 +338,7 @@ private:
     {
         const std::int32_t len = r - l + 1;
         if (len > w.m) {
-            const std::int32_t mid = (l + r) / 2;
+            const std::int32_t mid = midpoint(l, r);
             enter_inverse(w, 2 * v, l, mid);
             enter_inverse(w, 2 * v + 1, mid + 1, r);
             w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
@@ -355,10 +372,10 @@ private:
             const std::int32_t e = std::min(w.qr, r);
             const std::int32_t j = v - w.first;
             const std::int32_t f = w.blocks[j]._sum(1, 0, w.blocks[j].size - 1, c - l, e - l);
-            return j % 2 == 1 ? (e - c + 1) - f : f;
+            return (j & 1) != 0 ? (e - c + 1) - f : f;
         }
-        push(w, 2 * v, len / 2);
-        push(w, 2 * v + 1, len / 2);
+        push(w, 2 * v, len >> 1);
+        push(w, 2 * v + 1, len >> 1);
         return count_split(w.ones, w.ql, w.qr, v, l, r,
                            [&w](std::int32_t c, std::int32_t cl, std::int32_t cr) { return split_sum(w, c, cl, cr); });
     }
