@@ -45,6 +45,13 @@ struct bit_stree {
             ones[v] = *cursor++;
             return;
         }
+        if (r - l == 1) {   // two leaves, filled here rather than by two calls
+            ones[2 * v] = cursor[0];
+            ones[2 * v + 1] = cursor[1];
+            cursor += 2;
+            ones[v] = ones[2 * v] + ones[2 * v + 1];
+            return;
+        }
         const std::int32_t mid = midpoint(l, r);
         build(2 * v, l, mid, cursor);
         build(2 * v + 1, mid + 1, r, cursor);

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -158,8 +159,19 @@ class small_array {
 public:
     using value_type = T;
     small_array() = default;
-    explicit small_array(std::size_t count) { resize(count); }
-    small_array(std::size_t count, const T& value) { resize(count, value); }
+    explicit small_array(std::size_t count) : small_array(count, T()) {}
+    // Fresh storage is zero, so zero values need not be written.
+    small_array(std::size_t count, const T& value)
+    {
+        check_count(count);
+        if (count > 0) {
+            data_ = tree_allocator<T>().allocate(count);
+            size_ = capacity_ = static_cast<std::uint32_t>(count);
+            if (!is_zero(value)) {
+                fill(data_, count, value);
+            }
+        }
+    }
     small_array(const small_array&) = delete;
     small_array& operator=(const small_array&) = delete;
     small_array(small_array&& other) noexcept
@@ -196,16 +208,14 @@ public:
     void resize(std::size_t count) { resize(count, T()); }
     void resize(std::size_t count, const T& value)
     {
-        if (count > UINT32_MAX) {
-            throw std::length_error("small_array: more than 2^32 - 1 entries");
-        }
+        check_count(count);
         // Fresh storage is zero beyond the entries kept, so zero values need not be written.
         const bool fresh = count > capacity_;
         if (fresh) {
             grow(count);
         }
         if (count > size_ && !(fresh && is_zero(value))) {
-            std::fill(data_ + size_, data_ + count, value);
+            fill(data_ + size_, count - size_, value);
         }
         size_ = static_cast<std::uint32_t>(count);
     }
@@ -218,10 +228,52 @@ public:
     }
 
 private:
+    static void check_count(std::size_t count)
+    {
+        if (count > UINT32_MAX) {
+            throw std::length_error("small_array: more than 2^32 - 1 entries");
+        }
+    }
+
+    // The unsigned integer as wide as T, for T of 1, 2, 4 or 8 bytes (void otherwise).
+    using bits_type = std::conditional_t<
+        sizeof(T) == 1, std::uint8_t,
+        std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                           std::conditional_t<sizeof(T) == 4, std::uint32_t,
+                                              std::conditional_t<sizeof(T) == 8, std::uint64_t, void>>>>;
+    static constexpr bool word_sized = !std::is_void_v<bits_type>;
+
+    // Writes `count` copies of value from `out` on. Entries smaller than a word (the tag
+    // arrays' 2-byte tags) go four or more to one 8-byte store.
+    static void fill(T* out, std::size_t count, const T& value)
+    {
+        if constexpr (word_sized && sizeof(T) < 8) {
+            constexpr std::size_t per_word = 8 / sizeof(T);
+            const auto bits = std::uint64_t{std::bit_cast<bits_type>(value)};
+            std::uint64_t word = 0;
+            for (std::size_t k = 0; k < per_word; ++k) {
+                word |= bits << (8 * sizeof(T) * k);
+            }
+            std::size_t i = 0;
+            for (; i + per_word <= count; i += per_word) {
+                std::memcpy(static_cast<void*>(out + i), &word, sizeof word);
+            }
+            for (; i < count; ++i) {
+                std::memcpy(static_cast<void*>(out + i), &word, sizeof(T));
+            }
+        } else {
+            std::fill(out, out + count, value);
+        }
+    }
+
     static bool is_zero(const T& value)
     {
-        using bytes = std::array<std::byte, sizeof(T)>;
-        return std::bit_cast<bytes>(value) == bytes{};
+        if constexpr (word_sized) {
+            return std::bit_cast<bits_type>(value) == 0;
+        } else {
+            using bytes = std::array<std::byte, sizeof(T)>;
+            return std::bit_cast<bytes>(value) == bytes{};
+        }
     }
 
     void grow(std::size_t capacity)
