@@ -64,7 +64,7 @@ struct bit_stree {
 
     RANGEXOR_INLINE void set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int8_t x)
     {
-        enter_set({ones.data(), tag.data(), ql, qr}, v, l, r, x);
+        enter_set({ones.data(), tag.data(), ql, qr, x}, v, l, r);
     }
 
     RANGEXOR_INLINE void inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
@@ -78,11 +78,14 @@ struct bit_stree {
     }
 
 private:
-    // What the nodes of one operation share: the arrays and the range.
+    // What the nodes of one operation share: the arrays, the range and, for an
+    // assignment, the bit assigned (kept here rather than passed down, so that a split
+    // node's frame holds one value less).
     struct walk {
         std::int32_t* ones;
         lazy_tag* tag;
         std::int32_t ql, qr;
+        std::int8_t x = 0;
     };
 
     RANGEXOR_INLINE static void push(std::int32_t* ones, lazy_tag* tag, std::int32_t v, std::int32_t len)
@@ -130,27 +133,27 @@ private:
 
     // A covered node's push is overwritten at once by the assignment (its children's
     // tags and its count), so only the clearing of its tag is kept.
-    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int8_t x)
+    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
         const std::int32_t len = r - l + 1;
         if (w.ql <= l && r <= w.qr) {
             w.tag[v] = lazy_tag{};
-            assign_covered(w.ones, w.tag, v, len, x);
+            assign_covered(w.ones, w.tag, v, len, w.x);
             return;
         }
         push(w.ones, w.tag, v, len);
         if (l > w.qr || r < w.ql) {
             return;
         }
-        split_set(w, v, l, r, x);
+        split_set(w, v, l, r);
     }
 
     // v is pushed and the range splits it, so v has children.
-    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int8_t x)
+    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
         const std::int32_t mid = midpoint(l, r);
-        enter_set(w, 2 * v, l, mid, x);
-        enter_set(w, 2 * v + 1, mid + 1, r, x);
+        enter_set(w, 2 * v, l, mid);
+        enter_set(w, 2 * v + 1, mid + 1, r);
         w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
     }
 

@@ -86,11 +86,11 @@ struct xor_stree {
 
     void q_set(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr, std::int32_t x)
     {
-        const walk w = make_walk(ql, qr);
+        const walk w = make_walk(ql, qr, x);
         if (v == 1) {
             prefetch_paths(w);
         }
-        enter_set(w, v, l, r, x);
+        enter_set(w, v, l, r);
     }
 
     void q_inverse(std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t ql, std::int32_t qr)
@@ -122,13 +122,14 @@ private:
         std::int32_t m;       // positions per block
         std::int32_t first;   // node of block 0 (= number of blocks)
         std::int32_t ql, qr;
+        std::int32_t x;       // the bit an assignment gives, kept here rather than passed down
     };
 
-    walk make_walk(std::int32_t ql, std::int32_t qr)
+    walk make_walk(std::int32_t ql, std::int32_t qr, std::int32_t x = 0)
     {
         const auto count = static_cast<std::int32_t>(blocks.size());
         return {ones.data(), tag.data(), blocks.data(), n >> std::countr_zero(static_cast<std::uint32_t>(count)),
-                count, ql, qr};
+                count, ql, qr, x};
     }
 
     // Depth (counted through the plane tree into the blocks) from which the boundary
@@ -253,17 +254,17 @@ private:
     }
 
     // A covered node after its push (its tag is clear) receives {x, false} and is pushed at once.
-    RANGEXOR_INLINE static void assign_covered(const walk& w, std::int32_t v, std::int32_t len, std::int32_t x)
+    RANGEXOR_INLINE static void assign_covered(const walk& w, std::int32_t v, std::int32_t len)
     {
         if (len <= w.m) {
             const std::int32_t j = v - w.first;
             bit_stree& block = w.blocks[j];
-            block.set(1, 0, block.size - 1, 0, len - 1, static_cast<std::int8_t>(x));
+            block.set(1, 0, block.size - 1, 0, len - 1, static_cast<std::int8_t>(w.x));
             w.ones[v] = block_count(block, j, len);
             return;
         }
-        w.tag[2 * v] = lazy_tag{static_cast<std::int8_t>(x), false};
-        w.tag[2 * v + 1] = lazy_tag{static_cast<std::int8_t>(x), false};
+        w.tag[2 * v] = lazy_tag{static_cast<std::int8_t>(w.x), false};
+        w.tag[2 * v + 1] = lazy_tag{static_cast<std::int8_t>(w.x), false};
         w.ones[v] = len >> 1;
     }
 
@@ -284,13 +285,13 @@ private:
 
     // A covered node's push is overwritten at once by the assignment (its children's
     // tags and its count, or its whole block), so only the clearing of its tag is kept.
-    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
+    RANGEXOR_INLINE static void enter_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
         const std::int32_t len = r - l + 1;
         if constexpr (tags_set) {
             if (w.ql <= l && r <= w.qr) {
                 w.tag[v] = lazy_tag{};
-                assign_covered(w, v, len, x);
+                assign_covered(w, v, len);
                 return;
             }
         }
@@ -298,23 +299,23 @@ private:
         if (l > w.qr || r < w.ql) {
             return;
         }
-        split_set(w, v, l, r, x);
+        split_set(w, v, l, r);
     }
 
     // v is pushed and the range reaches into it without a tag settling it.
-    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t x)
+    static void split_set(const walk& w, std::int32_t v, std::int32_t l, std::int32_t r)
     {
         const std::int32_t len = r - l + 1;
         if (len > w.m) {
             const std::int32_t mid = midpoint(l, r);
-            enter_set(w, 2 * v, l, mid, x);
-            enter_set(w, 2 * v + 1, mid + 1, r, x);
+            enter_set(w, 2 * v, l, mid);
+            enter_set(w, 2 * v + 1, mid + 1, r);
             w.ones[v] = w.ones[2 * v] + w.ones[2 * v + 1];
             return;
         }
         const std::int32_t j = v - w.first;
         bit_stree& block = w.blocks[j];
-        block.set(1, 0, block.size - 1, std::max(w.ql, l) - l, std::min(w.qr, r) - l, static_cast<std::int8_t>(x));
+        block.set(1, 0, block.size - 1, std::max(w.ql, l) - l, std::min(w.qr, r) - l, static_cast<std::int8_t>(w.x));
         w.ones[v] = block_count(block, j, len);
     }
 
