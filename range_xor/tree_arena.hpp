@@ -2,12 +2,17 @@
 // block) that all live until the run ends, so they come from one bump arena instead of
 // one heap allocation each: building and teardown get cheaper, the heap's per-chunk
 // headers go away, and the blocks of a plane lie side by side in the order they are built.
+// On Linux the arena's chunks are mapped on 2 MiB boundaries and offered huge pages: a
+// run's walks reach some 140 MB at random, and 4 KiB pages would cost a page-table walk
+// on most of those steps, and a page fault for each 4 KiB while the trees are built.
 //
 // tree_allocator is stateless: it takes storage from the arena opened by the innermost
 // live tree_arena on this thread, or from the heap when none is open (trees built on
 // their own, as in the unit tests). Either way the storage comes zeroed, so arrays of
-// numbers are value-initialised without being written: pages of an array that nothing
-// ever touches (the plane trees' entries below their block nodes) are never mapped in.
+// numbers are value-initialised without being written. sparse_array is for the one kind
+// of array that is mostly never touched, the plane trees' counts (used only down to the
+// block nodes): it takes zeroed pages from the heap, whose untouched pages are never
+// mapped in, where a huge page would be mapped in whole.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +28,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace rangexor {
 
 class tree_arena {
@@ -33,7 +42,7 @@ public:
     {
         innermost_ = outer_;
         for (const chunk& c : chunks_) {
-            std::free(c.raw);
+            release_chunk(c);
         }
     }
     tree_arena(const tree_arena&) = delete;
@@ -63,16 +72,30 @@ public:
 private:
     // Large chunks come straight from the system as untouched zero pages.
     static constexpr std::size_t chunk_bytes = std::size_t{64} << 20;
+    static constexpr std::size_t huge_page = std::size_t{2} << 20;
 
     struct chunk {
         void* raw;         // as obtained
-        std::byte* begin;  // the first cache line boundary in it
+        std::byte* begin;  // the first cache line (with mmap: huge page) boundary in it
         std::size_t size;  // usable bytes from begin
     };
 
     void add_chunk(std::size_t size)
     {
         chunks_.reserve(chunks_.size() + 1);   // so that the push below cannot throw
+#if defined(__linux__)
+        // Mapped with a huge page to spare, so that the chunk can start on a boundary.
+        const std::size_t usable = (size + huge_page - 1) / huge_page * huge_page;
+        void* raw = mmap(nullptr, usable + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED) {
+            throw std::bad_alloc();
+        }
+        const std::size_t skip = (huge_page - reinterpret_cast<std::uintptr_t>(raw) % huge_page) % huge_page;
+        auto* begin = static_cast<std::byte*>(raw) + skip;
+        // A hint: without transparent huge pages the chunk simply keeps small ones.
+        madvise(begin, usable, MADV_HUGEPAGE);
+        chunks_.push_back({raw, begin, usable});
+#else
         // calloc's storage is 16-byte aligned; one spare line lets the chunk start on a line.
         void* raw = std::calloc(size + 64, 1);
         if (raw == nullptr) {
@@ -80,7 +103,17 @@ private:
         }
         const std::size_t skip = (64 - reinterpret_cast<std::uintptr_t>(raw) % 64) % 64;
         chunks_.push_back({raw, static_cast<std::byte*>(raw) + skip, size});
+#endif
         used_ = 0;
+    }
+
+    static void release_chunk(const chunk& c)
+    {
+#if defined(__linux__)
+        munmap(c.raw, c.size + huge_page);
+#else
+        std::free(c.raw);
+#endif
     }
 
     std::vector<chunk> chunks_;
@@ -147,6 +180,46 @@ struct tree_allocator {
 // The growable arrays of the plane trees (and their array of blocks).
 template <class T>
 using tree_array = std::vector<T, tree_allocator<T>>;
+
+// Zeroed heap storage whatever arena is open, for arrays of numbers of which a run
+// touches only a part: pages that nothing writes are never mapped in.
+template <class T>
+struct sparse_allocator {
+    static_assert(std::is_arithmetic_v<T>);
+    using value_type = T;
+
+    sparse_allocator() = default;
+    template <class U>
+    sparse_allocator(const sparse_allocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        void* p = std::calloc(count, sizeof(T));
+        if (p == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+
+    // Zero is already in place (see tree_allocator::construct).
+    template <class U>
+    void construct(U*) noexcept
+    {
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+
+    friend bool operator==(const sparse_allocator&, const sparse_allocator&) { return true; }
+};
+
+template <class T>
+using sparse_array = std::vector<T, sparse_allocator<T>>;
 
 // The growable arrays of the block trees: a pointer and 32-bit size and capacity, 16 bytes
 // where std::vector takes 24, for trivially copyable T, from the same allocator. A block

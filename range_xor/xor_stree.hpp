@@ -38,7 +38,7 @@ struct xor_stree {
     std::int32_t n = 0;                  // positions; a power of two
     std::int32_t built = 0;              // blocks built so far
     tree_array<bit_stree> blocks;        // one per block, in position order
-    tree_array<std::int32_t> ones;       // XORed count of node v, as far as applied to v
+    sparse_array<std::int32_t> ones;     // XORed count of node v, as far as applied to v
     tree_array<std::int32_t> block_of;   // block number at a block node, -1 elsewhere
     tree_array<lazy_tag> tag;            // operation pending at node v
 

@@ -16,6 +16,7 @@ namespace {
 
 using rangexor::tree_arena;
 using rangexor::small_array;
+using rangexor::lazy_tag;
 using rangexor::tree_array;
 
 bool all_zero(const tree_array<std::int32_t>& a)
@@ -63,6 +64,25 @@ TEST(TreeArena, ZeroedStorageFromWhereItWasOpened)
     EXPECT_TRUE(all_zero(after));
 }
 
+// The arena's chunks start on a huge-page boundary (else no 2 MiB page fits where the
+// trees begin); counts that a run touches only in part stay out of it, zeroed.
+TEST(TreeArena, ChunksOnHugePageBoundariesAndSparseCountsOnTheHeap)
+{
+    const tree_arena arena;
+    const tree_array<lazy_tag> first(1);
+#if defined(__linux__)
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first.data()) % (std::size_t{2} << 20), 0u);
+#endif
+    rangexor::sparse_array<std::int32_t> counts(1 << 20);
+    EXPECT_FALSE(arena.owns(counts.data()));
+    EXPECT_EQ(counts.front(), 0);
+    EXPECT_EQ(counts.back(), 0);
+    counts[12345] = 7;
+    counts.resize(counts.size() + 1);   // grows through the same allocator, keeping its entries
+    EXPECT_EQ(counts[12345], 7);
+    EXPECT_EQ(counts.back(), 0);
+}
+
 TEST(TreeArena, InnerArenaClosesBackToTheOuterOne)
 {
     const tree_arena outer;
@@ -87,6 +107,14 @@ TEST(SmallArray, ValuesSurviveGrowthAndMoves)
         EXPECT_FALSE(t.pending());
     }
     EXPECT_TRUE(arena.owns(tags.data()));
+
+    // Tags are written several to a store, then one by one: every entry, and none beyond.
+    small_array<lazy_tag> marked(7, lazy_tag{1, false});
+    marked.resize(13, lazy_tag{-1, true});
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        EXPECT_EQ(marked[i].assign, i < 7 ? 1 : -1) << i;
+        EXPECT_EQ(marked[i].flip, i >= 7) << i;
+    }
 
     small_array<std::int32_t> a(2, 7);
     for (std::int32_t i = 0; i < 100; ++i) {   // through several reallocations
