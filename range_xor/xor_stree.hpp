@@ -133,8 +133,9 @@ private:
     }
 
     // Depth (counted through the plane tree into the blocks) from which the boundary
-    // paths are prefetched; the levels above are few enough lines to stay in cache.
-    static constexpr int prefetch_from = 8;
+    // paths are prefetched; the levels above (some 100 KiB of a plane tree's counts and
+    // tags) stay in the second-level cache, and on huge pages cost no page-table walk.
+    static constexpr int prefetch_from = 14;
 
     // A hint only: the address need not be valid. On x86 the prefetch is an asm statement
     // of its own, so the address folds into its operand; elsewhere the empty asm takes the
