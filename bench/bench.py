@@ -174,7 +174,7 @@ def main():
             t, mem, tr, tb, pairs = measure(ctx, case, args.repeat)
             ref = "       -" if tr is None else f"{tr:8.3f}"
             if pairs:
-                ref_ratio = f"{statistics.median(pairs):6.3g} {f'({min(pairs):.2f}-{max(pairs):.2f})':>11}"
+                ref_ratio = f"{statistics.median(pairs):6.2f} {f'({min(pairs):.2f}-{max(pairs):.2f})':>11}"
             else:
                 ref_ratio = f"{'-':>6} {'':>11}"
             base, ratio = ("       -", "     -") if tb is None else (f"{tb:8.3f}", f"{(t - case.extra) / tb:6.3g}" if tb > 0 else "     -")
