@@ -122,8 +122,37 @@ private:
     static inline thread_local tree_arena* innermost_ = nullptr;
 };
 
+// Zeroed heap storage for `count` entries of T.
 template <class T>
-struct tree_allocator {
+T* zeroed_heap(std::size_t count)
+{
+    void* p = std::calloc(count, sizeof(T));
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return static_cast<T*>(p);
+}
+
+// Element construction for the allocators below, whose storage comes zeroed and whose
+// arrays the trees size once: a value-initialised number is already in place and is not
+// written; anything else is constructed as usual.
+struct zeroed_construct {
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        if constexpr (!std::is_arithmetic_v<U>) {
+            ::new (static_cast<void*>(p)) U();
+        }
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <class T>
+struct tree_allocator : zeroed_construct {
     using value_type = T;
 
     tree_allocator() = default;
@@ -144,11 +173,7 @@ struct tree_allocator {
             const std::size_t align = std::max(alignof(T), std::min<std::size_t>(64, std::bit_ceil(bytes)));
             return static_cast<T*>(arena->allocate(bytes, align));
         }
-        void* p = std::calloc(count, sizeof(T));
-        if (p == nullptr) {
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(p);
+        return zeroed_heap<T>(count);
     }
 
     void deallocate(T* p, std::size_t) noexcept
@@ -157,21 +182,6 @@ struct tree_allocator {
         if (arena == nullptr || !arena->owns(p)) {
             std::free(p);
         }   // arena storage goes back when the arena closes
-    }
-
-    // The storage is zero when allocated, and the trees size their arrays once, so a
-    // value-initialised number is already in place.
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
-    {
-        if constexpr (!std::is_arithmetic_v<U>) {
-            ::new (static_cast<void*>(p)) U();
-        }
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 
     friend bool operator==(const tree_allocator&, const tree_allocator&) { return true; }
@@ -184,7 +194,7 @@ using tree_array = std::vector<T, tree_allocator<T>>;
 // Zeroed heap storage whatever arena is open, for arrays of numbers of which a run
 // touches only a part: pages that nothing writes are never mapped in.
 template <class T>
-struct sparse_allocator {
+struct sparse_allocator : zeroed_construct {
     static_assert(std::is_arithmetic_v<T>);
     using value_type = T;
 
@@ -194,26 +204,8 @@ struct sparse_allocator {
     {
     }
 
-    T* allocate(std::size_t count)
-    {
-        void* p = std::calloc(count, sizeof(T));
-        if (p == nullptr) {
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(p);
-    }
+    T* allocate(std::size_t count) { return zeroed_heap<T>(count); }
     void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-
-    // Zero is already in place (see tree_allocator::construct).
-    template <class U>
-    void construct(U*) noexcept
-    {
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
-    {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
 
     friend bool operator==(const sparse_allocator&, const sparse_allocator&) { return true; }
 };
