@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,7 +68,10 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    short flags = POSIX_SPAWN_SETSIGDEF;
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);   // the caller may block signals to handle them in one thread
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
     if (limits.own_group) {
         posix_spawnattr_setpgroup(&attr, 0);
         flags |= POSIX_SPAWN_SETPGROUP;
@@ -80,13 +84,19 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
+    const auto started = std::chrono::steady_clock::now();
     const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0) {
         throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
     }
-    in.close_read();
+    if (limits.watch) {
+        limits.watch(pid, true);
+    }
+    if (!limits.count_input_read) {
+        in.close_read();
+    }
     out.close_write();
     err.close_write();
     if (!limits.stdout_path.empty()) {
@@ -154,6 +164,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
             }
             const std::string why = std::strerror(errno);
             kill_child();
+            if (limits.watch) {
+                limits.watch(pid, false);
+            }
             waitpid(pid, nullptr, 0);
             throw std::runtime_error("poll: " + why);
         }
@@ -188,6 +201,13 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         }
     }
     in.close_write();
+    if (limits.count_input_read) {
+        int left = 0;
+        if (ioctl(in.fd[0], FIONREAD, &left) == 0 && left >= 0) {
+            result.input_read = written - std::min(written, static_cast<std::size_t>(left));
+        }
+        in.close_read();
+    }
 
     // The child may live on after closing its outputs: the time limit holds here too.
     // It is waited for without being reaped, so that its group can still be named.
@@ -198,6 +218,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         if (waitid(P_PID, static_cast<id_t>(pid), &info, flags) < 0) {
             if (errno == EINTR) {
                 continue;
+            }
+            if (limits.watch) {
+                limits.watch(pid, false);
             }
             throw std::runtime_error(std::string("waitid: ") + std::strerror(errno));
         }
@@ -216,10 +239,16 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     if (limits.own_group) {
         kill(-pid, SIGKILL);
     }
+    if (limits.watch) {
+        limits.watch(pid, false);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.term_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

@@ -170,6 +170,20 @@ TEST(InstanceGen, BadArgumentsAreOneLineAndStatusTwo)
     }
 }
 
+// An instance that cannot be written is a failure: one line on standard error and a
+// status other than 0, never a silent success.
+TEST(InstanceGen, InstanceThatCannotBeWrittenFails)
+{
+    for (const char* problem : {"ring-walk", "range-xor"}) {
+        support::run_limits limits;
+        limits.stdout_path = "/dev/full";
+        const support::run_result r = support::run_process({support::program_path("instance-gen"), problem}, "", limits);
+        EXPECT_NE(r.status, 0) << problem;
+        EXPECT_EQ(r.err.rfind("instance-gen: cannot write the instance: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
 TEST(InstanceGen, HelpNamesEveryProblemProgramAndShape)
 {
     const support::run_result r = tool_run::run("instance-gen", {"--help"});
