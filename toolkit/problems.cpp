@@ -222,9 +222,9 @@ const hooks window_hooks = {
         const auto shape = shape_of<window_instances::shape>(s);
         window_instances::instance in = window_instances::make(g, size.first, shape, program == "minwindow");
         // The huge shape also makes instances minwindow refuses; instance-gen keeps to the
-        // ones it answers, cutting values from the end until its arithmetic is exact.
+        // ones it answers, with values from the end replaced until its arithmetic is exact.
         if (program == "minwindow") {
-            window_instances::cut_to_exact(in);
+            window_instances::keep_exact(in);
         }
         return window_instances::render(in);
     },

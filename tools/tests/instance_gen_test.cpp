@@ -170,6 +170,24 @@ TEST(InstanceGen, BadArgumentsAreOneLineAndStatusTwo)
     }
 }
 
+// --size is the instance's size in the shapes that once fell short of it: minwindow's
+// huge instances (cut to what its arithmetic computes exactly) and the distinct values
+// of agree. Both programs still take them.
+TEST(InstanceGen, SizeHonouredByHugeAndAgree)
+{
+    for (const char* program : {"minwindow", "window-sum"}) {
+        for (const char* shape : {"huge", "agree"}) {
+            for (const char* seed : {"1", "2", "3", "4", "5"}) {
+                const std::vector<std::string> args = {program, "--shape", shape, "--size", "1000", "--seed", seed};
+                const support::run_result g = tool_run::run("instance-gen", args);
+                ASSERT_EQ(g.status, 0) << g.err;
+                EXPECT_EQ(g.out.substr(0, g.out.find(' ')), "1000") << program << " " << shape << " seed " << seed;
+                expect_accepted(program, g.out, std::string(program) + " --shape " + shape + " --seed " + seed);
+            }
+        }
+    }
+}
+
 // An instance that cannot be written is a failure: one line on standard error and a
 // status other than 0, never a silent success.
 TEST(InstanceGen, InstanceThatCannotBeWrittenFails)
