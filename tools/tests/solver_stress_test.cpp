@@ -214,6 +214,25 @@ TEST(SolverStress, SaveWritesTheCaseAndAScriptThatReproducesIt)
     support::run_process({"/bin/rm", "-r", folder}, "");
 }
 
+// The shrinker keeps to minwindow's domain, the instances its 64-bit arithmetic computes
+// exactly: from a huge instance whose two values near 2^62 are balanced by negative ones,
+// dropping the negative ones gives sums beyond 64 bits, which minwindow refuses (and a
+// shrinker that tried them would stop the run with status 2). The candidate is wrong
+// on instances with two such values, right elsewhere; seeds 3 and 10 reach those cuts.
+TEST(SolverStress, ShrinkerKeepsMinwindowsExactness)
+{
+    const std::string candidate = "f=$(mktemp); cat > \"$f\"; if [ \"$(tr ' ' '\\n' < \"$f\" | grep -cE '^[4-9][0-9]{18}$')\" "
+                                  "-ge 2 ]; then echo 1; else " + bin("minwindow") + " < \"$f\"; fi; rm -f \"$f\"";
+    for (const char* seed : {"3", "10"}) {
+        const support::run_result r = tool_run::run(
+            "solver-stress", {"minwindow", candidate, "--shape", "huge", "--seed", seed, "--cases", "300", "--jobs", "4"});
+        EXPECT_EQ(r.status, 1) << "seed " << seed << "\n" << r.out << r.err;
+        const std::string instance = reported_instance(r.out);
+        EXPECT_NE(problems::judge(*problems::find("minwindow")->program, instance).kind, problems::verdict_kind::refused)
+            << r.out;
+    }
+}
+
 // A PROGRAM given by its path is found there.
 TEST(SolverStress, ProgramByPath)
 {
