@@ -270,7 +270,7 @@ const char* const help_text =
     "Prints each failing input with the program's status and output, then a count.\n"
     "Exit status: 0 when every input passes, 1 when one fails, 2 on bad arguments (one\n"
     "line \"fuzz-replay: <what>\" on standard error).\n"
-    "Full reference: man fuzz-replay, and docs/fuzzing.md in the source tree.\n";
+    "Full reference: docs/fuzzing.md in the source tree.\n";
 
 int usage_error(const std::string& what)
 {
