@@ -9,8 +9,10 @@
 //                      [--shrink-runs N] [--jobs N] [--save DIR] [--json]
 // PROGRAM is a program of the suite, found beside solver-stress or given by its path.
 // CANDIDATE is one command line, run by /bin/sh, that reads an instance on standard
-// input; instance data only ever reaches it on standard input. tube-sort's answers are
-// many: a candidate's moves are replayed with tube-check's rules instead of compared.
+// input; instance data only ever reaches it on standard input. Where PROGRAM's answers
+// are many (its package declares an answer checker), a candidate's answer is held to the
+// checker instead of compared, and one longer than PROGRAM's is told (tube-sort: more
+// moves; a failure with --fewest).
 // Cases run on --jobs processes at once; the case reported is the first failing one by
 // number, as in a run of one job. SIGINT, SIGTERM and SIGHUP end every running child's
 // process group before solver-stress dies of the signal.
@@ -164,8 +166,9 @@ settings parse(int argc, char** argv, request& what)
     if (s.candidate.find_first_not_of(" \t\n") == std::string::npos) {
         throw cli::usage_error{"CANDIDATE is an empty command"};
     }
-    if (s.fewest && s.program.problem->name != "tube-sort") {
-        throw cli::usage_error{"--fewest is for tube-sort, whose answers are move lists"};
+    const problems::answer_checker* checker = problems::read_as(s.program).checker;
+    if (s.fewest && !(checker && checker->length)) {
+        throw cli::usage_error{"--fewest is for programs whose valid answers differ in length (tube-sort)"};
     }
     if (const auto v = a.option("cases")) {
         s.cases = cli::parse_number(*v, "--cases", 1000000000000ULL);
@@ -340,7 +343,7 @@ struct failure {
 struct case_result {
     std::optional<failure> fail;
     std::optional<std::string> cannot;
-    std::int64_t reference_moves = -1, candidate_moves = -1;   // tube-sort, valid answers
+    std::int64_t reference_length = -1, candidate_length = -1;   // accepted answers of a checker that measures them
     double reference_seconds = 0, candidate_seconds = 0;
 };
 
@@ -547,19 +550,21 @@ public:
         failure f{"", "", ref, cand, cand.timed_out};
         if (!clean_exit(cand)) {
             f.what = "the candidate " + ending(cand, s_.timeout, command_ == s_.candidate);
-        } else if (s_.program.problem->name == "tube-sort") {
-            const tube_check::verdict v = problems::check_moves(instance, cand.out);
-            if (!v.valid) {
-                f.what = "the candidate's moves do not sort the puzzle";
-                f.detail = "tube-check: " + v.reason;
+        } else if (const problems::answer_checker* checker = problems::read_as(s_.program).checker) {
+            if (const std::optional<std::string> why = checker->check(instance, cand.out)) {
+                f.what = "the candidate's " + std::string(checker->fault);
+                f.detail = std::string(checker->name) + ": " + *why;
+            } else if (!checker->length) {
+                return result;
             } else {
-                result.candidate_moves = v.moves;
-                result.reference_moves = problems::check_moves(instance, ref.out).moves;
-                if (!s_.fewest || result.candidate_moves <= result.reference_moves) {
+                result.candidate_length = checker->length(instance, cand.out);
+                result.reference_length = checker->length(instance, ref.out);
+                if (!s_.fewest || result.candidate_length <= result.reference_length) {
                     return result;
                 }
-                f.what = "the candidate makes more moves than tube-sort (" + std::to_string(result.candidate_moves) +
-                         " against " + std::to_string(result.reference_moves) + "; --fewest)";
+                f.what = "the candidate's answer is longer than " + name + "'s (" +
+                         std::to_string(result.candidate_length) + " " + std::string(checker->unit) + " against " +
+                         std::to_string(result.reference_length) + "; --fewest)";
             }
         } else if (s_.exact) {
             if (cand.out == ref.out) {
@@ -685,16 +690,16 @@ private:
     std::uint64_t drawn_ = 0;
 };
 
-// The first case that fails (or that PROGRAM fails on), and the first valid tube-sort
-// answer with more moves than tube-sort's.
+// The first case that fails (or that PROGRAM fails on), and the first accepted answer
+// longer than PROGRAM's (tube-sort: more moves).
 struct run_outcome {
     std::uint64_t done = 0;
     std::optional<case_spec> failing;
     std::string instance;
     case_result result;
-    std::uint64_t more_moves = 0;   // cases whose valid answer had more moves
-    std::optional<case_spec> more_moves_case;
-    std::int64_t more_candidate = 0, more_reference = 0;
+    std::uint64_t longer = 0;   // cases whose accepted answer was longer than PROGRAM's
+    std::optional<case_spec> longer_case;
+    std::int64_t longer_candidate = 0, longer_reference = 0;
 };
 
 run_outcome run_cases(const settings& s, const comparison& cmp)
@@ -725,12 +730,12 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
             }
             std::lock_guard<std::mutex> lock(mutex);
             ++out.done;
-            if (r.candidate_moves > r.reference_moves && !r.fail) {
-                ++out.more_moves;
-                if (!out.more_moves_case || c->number < out.more_moves_case->number) {
-                    out.more_moves_case = c;
-                    out.more_candidate = r.candidate_moves;
-                    out.more_reference = r.reference_moves;
+            if (r.candidate_length > r.reference_length && !r.fail) {
+                ++out.longer;
+                if (!out.longer_case || c->number < out.longer_case->number) {
+                    out.longer_case = c;
+                    out.longer_candidate = r.candidate_length;
+                    out.longer_reference = r.reference_length;
                 }
             }
             if ((r.fail || r.cannot) && c->number < first_failing) {
@@ -1147,31 +1152,32 @@ std::string json_summary(const settings& s, const std::string& outcome, std::uin
            ", \"cases_run\": " + std::to_string(cases_run) + ", \"outcome\": " + json_string(outcome) + extra + "}\n";
 }
 
-// The note on valid tube-sort answers with more moves than tube-sort's.
-std::string moves_note(const settings& s, const run_outcome& o)
+// The note on accepted answers longer than PROGRAM's (tube-sort: more moves).
+std::string longer_note(const settings& s, const run_outcome& o)
 {
-    if (o.more_moves == 0) {
+    if (o.longer == 0) {
         return "";
     }
-    return "note: in " + std::to_string(o.more_moves) + " of the cases run the candidate's moves are valid but more " +
-           "than tube-sort's; the first, case " + std::to_string(o.more_moves_case->number) + ": " +
-           std::to_string(o.more_candidate) + " moves against " + std::to_string(o.more_reference) +
-           "\n  made by: " + origin(s, *o.more_moves_case) + "\n  (the problem asks for any valid sequence; --fewest "
-           "makes this a failure)\n";
+    const std::string name(s.program.name());
+    const std::string unit(problems::read_as(s.program).checker->unit);
+    return "note: in " + std::to_string(o.longer) + " of the cases run the candidate's answers are valid but longer than " +
+           name + "'s; the first, case " + std::to_string(o.longer_case->number) + ": " +
+           std::to_string(o.longer_candidate) + " " + unit + " against " + std::to_string(o.longer_reference) +
+           "\n  made by: " + origin(s, *o.longer_case) + "\n  (any valid answer is right; --fewest makes this a failure)\n";
 }
 
 report_text stress(const settings& s)
 {
     const comparison cmp(s);
     run_outcome o = run_cases(s, cmp);
-    const std::string note = moves_note(s, o);
+    const std::string note = longer_note(s, o);
     const std::string name(s.program.name());
     const auto& shapes = problems::shapes(*s.program.problem);
     if (!o.failing) {
         report_text r{"", 0};
         if (s.json) {
             r.text = json_summary(s, "no difference", o.done,
-                                  ", \"more_moves_cases\": " + std::to_string(o.more_moves) + ", \"note\": " + json_string(note));
+                                  ", \"longer_answer_cases\": " + std::to_string(o.longer) + ", \"note\": " + json_string(note));
         } else {
             r.text = "no difference in " + std::to_string(s.cases) + " cases (seed " + std::to_string(s.seed) +
                      ", sizes up to " + size_text(*s.program.problem, s.limit) + ", " +

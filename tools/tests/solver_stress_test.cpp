@@ -27,6 +27,7 @@
 
 #include "toolkit/problems.hpp"
 #include "toolkit/rng.hpp"
+#include "tube_sort/problem/package.hpp"
 #include "support.hpp"
 #include "tool_run.hpp"
 
@@ -126,7 +127,7 @@ TEST_P(SolverStressPlanted, FoundAndShrunkToAFewDozenNumbers)
     const support::run_result candidate = support::run_process({"/bin/sh", "-c", p.candidate}, instance);
     ASSERT_EQ(reference.status, 0);
     if (std::string_view(p.program) == "tube-sort") {
-        EXPECT_FALSE(problems::check_moves(instance, candidate.out).valid) << r.out;
+        EXPECT_FALSE(tube_package::check_moves(instance, candidate.out).valid) << r.out;
     } else {
         EXPECT_NE(reference.out, candidate.out) << r.out;
     }
@@ -285,7 +286,7 @@ TEST(SolverStress, TubeSortMovesReplayedAndCounted)
     const std::string wasteful = bin("tube-sort") + " | " + bin("planted-tube-two-wasted-moves");
     const support::run_result info = tool_run::run("solver-stress", {"tube-sort", wasteful, "--cases", "60"});
     EXPECT_EQ(info.status, 0) << info.out << info.err;
-    EXPECT_NE(info.out.find("the candidate's moves are valid but more than tube-sort's; the first, case "),
+    EXPECT_NE(info.out.find("the candidate's answers are valid but longer than tube-sort's; the first, case "),
               std::string::npos) << info.out;
     const std::string first = line_starting(info.out, "note: ");
     const auto at = first.find("case ");
@@ -298,7 +299,7 @@ TEST(SolverStress, TubeSortMovesReplayedAndCounted)
 
     const support::run_result fewest = tool_run::run("solver-stress", {"tube-sort", wasteful, "--cases", "60", "--fewest"});
     EXPECT_EQ(fewest.status, 1) << fewest.out << fewest.err;
-    EXPECT_NE(fewest.out.find("the candidate makes more moves than tube-sort ("), std::string::npos) << fewest.out;
+    EXPECT_NE(fewest.out.find("the candidate's answer is longer than tube-sort's ("), std::string::npos) << fewest.out;
 }
 
 // Each of --cases' cases runs, and --seed picks them: case 1 of seed S is made with the
