@@ -64,17 +64,20 @@ constexpr std::size_t shown_limit = 2048;
 
 std::string help()
 {
-    return "usage: solver-stress PROGRAM CANDIDATE [options]\n"
+    return "usage: solver-stress PROGRAM CANDIDATE [options] | --help | --version\n"
            "Runs CANDIDATE, your solver, against PROGRAM, a program of the suite, on generated\n"
            "instances and stops at the first case where it fails: another answer (tokens compared,\n"
            "as judges do), a crash, an exit status other than 0, or a time-out. That instance is\n"
            "shrunk while it still fails and reported with both answers and a command reproducing it.\n"
            "  PROGRAM            a program of the suite (found beside solver-stress) or its path\n"
            "  CANDIDATE          one command line for /bin/sh, e.g. ./mine or 'python3 mine.py'\n"
-           "  --cases N          how many instances to try (default 1000)\n"
+           "  --cases N          how many instances to try (default 1000; 1 in 25 at the full size;\n"
+           "                     a domain of at most N instances is enumerated instead)\n"
            "  --seed S           seed of the run (default 1)\n"
            "  --size K[,K2]      largest size of the random cases (default: per problem)\n"
-           "  --shape NAME       only instances of this shape (instance-gen --help lists them)\n"
+           "  --shape NAME       only instances of this shape (instance-gen --list lists them)\n"
+           "  --domain NAME      statement (default: what the problem's statement promises) or\n"
+           "                     program (every instance PROGRAM answers, its own edges included)\n"
            "  --exact            compare the answers byte for byte instead of token by token\n"
            "  --fewest           tube-sort: a valid answer with more moves than tube-sort's fails\n"
            "  --timeout SECONDS  time limit of each run (default 10)\n"
@@ -82,10 +85,10 @@ std::string help()
            "  --jobs N           cases run at once (default: the processors available)\n"
            "  --save DIR         write the case to DIR: case.in, expected.out, got.out, reproduce.sh\n"
            "  --json             one JSON report on standard output instead of the text one\n"
-           "  --version          print solver-stress's version\n"
+
            "Exit status: 0 no difference, 1 a failure found, 2 bad arguments or a comparison that\n"
            "cannot run (PROGRAM fails, the candidate fails on every instance before reading it).\n"
-           "The README's section \"Testing your own solver\" tells the rest.\n";
+           "Full reference: man solver-stress (the README's \"Testing your own solver\").\n";
 }
 
 struct settings {
@@ -103,6 +106,8 @@ struct settings {
     bool json = false;
     unsigned jobs = 1;
     std::string save_dir;
+    problems::domain domain = problems::domain::statement;
+    bool size_given = false;
 };
 
 unsigned available_processors()
@@ -119,25 +124,12 @@ enum class request { run, help, version };
 
 settings parse(int argc, char** argv, request& what)
 {
-    // The flags without a value are taken out first; cli::parse_arguments reads the rest.
-    bool exact = false, fewest = false, json = false, version = false;
-    std::vector<char*> rest = {argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        bool* flag = a == "--exact" ? &exact : a == "--fewest" ? &fewest : a == "--json" ? &json
-                   : a == "--version" ? &version : nullptr;
-        if (flag) {
-            if (*flag) {
-                throw cli::usage_error{std::string(a) + " is given twice"};
-            }
-            *flag = true;
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    const cli::arguments a = cli::parse_arguments(static_cast<int>(rest.size()), rest.data(),
-                                                  {"cases", "seed", "size", "shape", "timeout", "shrink-runs", "jobs", "save"});
-    what = a.help ? request::help : version ? request::version : request::run;
+    const cli::arguments a = cli::parse_arguments(
+        argc, argv,
+        {"cases", "seed", "size", "shape", "timeout", "shrink-runs", "jobs", "save", "domain", "exact", "fewest", "json",
+         "version"},
+        {"exact", "fewest", "json", "version"});
+    what = a.help ? request::help : a.option("version") ? request::version : request::run;
     if (what != request::run) {
         return {};
     }
@@ -147,9 +139,9 @@ settings parse(int argc, char** argv, request& what)
                                                     "that holds blanks, e.g. 'python3 mine.py'"};
     }
     settings s;
-    s.exact = exact;
-    s.fewest = fewest;
-    s.json = json;
+    s.exact = a.option("exact").has_value();
+    s.fewest = a.option("fewest").has_value();
+    s.json = a.option("json").has_value();
     const std::string& given = a.words[0];
     const auto slash = given.rfind('/');
     const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
@@ -184,6 +176,10 @@ settings parse(int argc, char** argv, request& what)
     s.limit.first = std::min(s.limit.first, top.first);
     if (const auto v = a.option("size")) {
         s.limit = cli::parse_size(*v, s.program);
+        s.size_given = true;
+    }
+    if (const auto v = a.option("domain")) {
+        s.domain = cli::parse_domain(*v);
     }
     if (const auto v = a.option("shape")) {
         s.shape = cli::parse_shape(*v, s.program);
@@ -646,6 +642,8 @@ struct case_spec {
     std::uint64_t seed = 0;
     problems::dims size;
     std::size_t shape = 0;
+    bool large = false;                   // at the full size, extreme values
+    std::optional<std::string> listed;    // an enumerated instance, as it is
 };
 
 std::string size_text(const problems::problem_info& p, problems::dims d)
@@ -653,26 +651,70 @@ std::string size_text(const problems::problem_info& p, problems::dims d)
     return std::to_string(d.first) + (p.two_sizes ? "," + std::to_string(d.second) : "");
 }
 
-std::string origin(const settings& s, const case_spec& c)
+// The instance-gen options that name the domain, where it is not instance-gen's own
+// default (the program's) and the problem's statement narrows it.
+std::string domain_option(const settings& s)
 {
-    return "instance-gen " + std::string(s.program.name()) + " --seed " + std::to_string(c.seed) + " --size " +
-           size_text(*s.program.problem, c.size) + " --shape " +
-           std::string(problems::shapes(*s.program.problem)[c.shape].name);
+    return s.domain == problems::domain::statement && !problems::statement(*s.program.problem).what.empty()
+               ? " --domain statement"
+               : "";
 }
 
-// The cases in order, drawn from the run's seed: case k is the same whatever the number
-// of jobs.
+std::string origin(const settings& s, const case_spec& c)
+{
+    if (c.listed) {
+        return "the enumeration of every instance, instance " + std::to_string(c.number);
+    }
+    const std::string head = "instance-gen " + std::string(s.program.name()) + " --seed " + std::to_string(c.seed);
+    if (c.large && !s.shape) {
+        return head + " --large" + domain_option(s);
+    }
+    return head + " --size " + size_text(*s.program.problem, c.size) + " --shape " +
+           std::string(problems::shapes(*s.program.problem)[c.shape].name) + domain_option(s);
+}
+
+std::string make_instance(const settings& s, const case_spec& c)
+{
+    if (c.listed) {
+        return *c.listed;
+    }
+    if (c.large && !s.shape) {
+        return problems::generate_large(s.program, c.seed, s.domain);
+    }
+    return problems::generate(s.program, c.seed, c.size, c.shape, s.domain);
+}
+
+// Every 25th case from the 5th on is a large one, at the full size, unless --size
+// chose the sizes or PROGRAM's own limit is below the problem's (its cost forbids).
+bool large_case(const settings& s, std::uint64_t number)
+{
+    return !s.size_given && number % 25 == 5 && s.program.program->largest == 0;
+}
+
+// The cases in order: the enumeration of the domain when it has at most --cases
+// instances, else drawn from the run's seed. Case k is the same whatever the number of
+// jobs.
 class case_source {
 public:
-    explicit case_source(const settings& s) : s_(s), g_(s.seed) {}
+    explicit case_source(const settings& s)
+        : s_(s), g_(s.seed), listed_(problems::enumerate(s.program, s.limit, s.domain, s.cases))
+    {
+    }
+
+    bool enumerated() const { return !listed_.empty(); }
+    std::uint64_t count() const { return enumerated() ? listed_.size() : s_.cases; }
 
     std::optional<case_spec> next()
     {
-        if (drawn_ >= s_.cases) {
+        if (drawn_ >= count()) {
             return std::nullopt;
         }
         case_spec c;
         c.number = ++drawn_;
+        if (enumerated()) {
+            c.listed = listed_[drawn_ - 1];
+            return c;
+        }
         c.seed = g_.next();
         c.size = problems::pick_size(s_.program, g_, s_.limit);
         const auto& shapes = problems::shapes(*s_.program.problem);
@@ -681,12 +723,24 @@ public:
         } else if (g_.chance(1, 2)) {
             c.shape = static_cast<std::size_t>(g_.uniform(0, static_cast<std::int64_t>(shapes.size()) - 1));
         }
+        if (large_case(s_, c.number)) {
+            // Of the shape given, the main size is the full one and a second size stays
+            // within the random ones (a range-XOR shape of long updates at the full query
+            // count is a benchmark: the revisions that walk updates would take minutes).
+            c.large = true;
+            c.size = problems::full_size(s_.program);
+            if (s_.shape) {
+                c.size.second = std::min(c.size.second, s_.limit.second);
+            }
+            c.shape = s_.shape.value_or(0);
+        }
         return c;
     }
 
 private:
     const settings& s_;
     support::rng g_;
+    std::vector<std::string> listed_;
     std::uint64_t drawn_ = 0;
 };
 
@@ -697,6 +751,8 @@ struct run_outcome {
     std::optional<case_spec> failing;
     std::string instance;
     case_result result;
+    std::uint64_t cases = 0;    // the cases of the run: --cases, or the instances enumerated
+    bool enumerated = false;
     std::uint64_t longer = 0;   // cases whose accepted answer was longer than PROGRAM's
     std::optional<case_spec> longer_case;
     std::int64_t longer_candidate = 0, longer_reference = 0;
@@ -706,6 +762,8 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
 {
     case_source source(s);
     run_outcome out;
+    out.cases = source.count();
+    out.enumerated = source.enumerated();
     std::mutex mutex;
     std::condition_variable finished;
     unsigned running = 0;
@@ -721,7 +779,7 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
                     break;
                 }
             }
-            std::string instance = problems::generate(s.program, c->seed, c->size, c->shape);
+            std::string instance = make_instance(s, *c);
             case_result r;
             try {
                 r = cmp.run(instance);
@@ -760,7 +818,7 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
         std::unique_lock<std::mutex> lock(mutex);
         while (running > 0) {
             finished.wait_for(lock, std::chrono::milliseconds(250));
-            shown.cases(out.done, s.cases);
+            shown.cases(out.done, out.cases);
         }
     }
     for (std::thread& t : threads) {
@@ -833,7 +891,7 @@ std::pair<std::string, failure> shrink(const settings& s, const comparison& cmp,
         for (int round = 0; round < 2 && !improved && runs < budget; ++round) {
             std::size_t at = 0;
             std::optional<std::pair<std::string, failure>> found;
-            problems::smaller(s.program, shape, instance, [&](const std::string& c) {
+            problems::smaller(s.program, shape, s.domain, instance, [&](const std::string& c) {
                 const std::size_t index = at++;
                 if (round == 1 && index >= start) {
                     return true;   // round 0 began here
@@ -934,7 +992,7 @@ std::string shown(const std::string& text)
     const auto line = [](std::string_view l, std::size_t room) {
         return "    " + (l.size() <= room ? std::string(l)
                                           : std::string(l.substr(0, room)) + " ... (" +
-                                                std::to_string(l.size() - room) + " more bytes on this line)") + "\n";
+                                                std::to_string(l.size() - room) + " more bytes of this line not shown)") + "\n";
     };
     std::string s;
     if (text.size() <= shown_limit) {
@@ -944,15 +1002,17 @@ std::string shown(const std::string& text)
     } else {
         const std::size_t half = shown_limit / 2;
         std::size_t head = 0, head_bytes = 0;
-        while (head < lines.size() && (head == 0 || head_bytes + lines[head].size() < half)) {
-            s += line(lines[head], half);
-            head_bytes += std::min(lines[head].size(), half) + 1;
+        while (head < lines.size() && head_bytes < half) {
+            s += line(lines[head], half - head_bytes);
+            head_bytes += std::min(lines[head].size(), half - head_bytes) + 1;
             ++head;
         }
         std::size_t tail = lines.size(), tail_bytes = 0;
-        while (tail > head + 1 && tail_bytes + lines[tail - 1].size() < half) {
+        std::vector<std::string> tail_lines;
+        while (tail > head && tail_bytes < half) {
             --tail;
-            tail_bytes += lines[tail].size() + 1;
+            tail_lines.push_back(line(lines[tail], half - tail_bytes));
+            tail_bytes += std::min(lines[tail].size(), half - tail_bytes) + 1;
         }
         if (tail > head) {
             std::size_t bytes = 0;
@@ -961,8 +1021,8 @@ std::string shown(const std::string& text)
             }
             s += "    ... (" + std::to_string(tail - head) + " lines, " + std::to_string(bytes) + " bytes not shown)\n";
         }
-        for (std::size_t i = tail; i < lines.size(); ++i) {
-            s += line(lines[i], half);
+        for (auto it = tail_lines.rbegin(); it != tail_lines.rend(); ++it) {
+            s += *it;
         }
     }
     if (text.back() != '\n') {
@@ -1149,7 +1209,29 @@ std::string json_summary(const settings& s, const std::string& outcome, std::uin
 {
     return "{\"tool\": \"solver-stress\", \"program\": " + json_string(s.program.name()) + ", \"candidate\": " +
            json_string(s.candidate) + ", \"seed\": " + std::to_string(s.seed) + ", \"cases\": " + std::to_string(s.cases) +
-           ", \"cases_run\": " + std::to_string(cases_run) + ", \"outcome\": " + json_string(outcome) + extra + "}\n";
+           ", \"cases_run\": " + std::to_string(cases_run) + ", \"domain\": " +
+           json_string(s.domain == problems::domain::program ? "program" : "statement") + ", \"outcome\": " +
+           json_string(outcome) + extra + "}\n";
+}
+
+// The line of a run that found no difference: how many cases, which sizes and shapes,
+// which domain.
+std::string summary(const settings& s, const run_outcome& o)
+{
+    const problems::problem_info& p = *s.program.problem;
+    const std::string domain = s.domain == problems::domain::program ? "program domain" : "statement domain";
+    if (o.enumerated) {
+        return "no difference on every instance of " + std::string(s.program.name()) + "'s " + domain + " up to size " +
+               size_text(p, s.limit) + ": all " + std::to_string(o.cases) + " enumerated, none sampled\n";
+    }
+    const std::uint64_t large = large_case(s, 5) && o.cases >= 5 ? (o.cases - 5) / 25 + 1 : 0;
+    const auto& shapes = problems::shapes(p);
+    return "no difference in " + std::to_string(o.cases) + " cases (seed " + std::to_string(s.seed) + ", sizes up to " +
+           size_text(p, s.limit) +
+           (large ? " and " + std::to_string(large) + " at the full size " + size_text(p, problems::full_size(s.program))
+                  : std::string()) +
+           ", " + (s.shape ? "shape " + std::string(shapes[*s.shape].name) : std::string("every shape")) + ", the " +
+           domain + ")\n";
 }
 
 // The note on accepted answers longer than PROGRAM's (tube-sort: more moves).
@@ -1166,28 +1248,30 @@ std::string longer_note(const settings& s, const run_outcome& o)
            "\n  made by: " + origin(s, *o.longer_case) + "\n  (any valid answer is right; --fewest makes this a failure)\n";
 }
 
-report_text stress(const settings& s)
+report_text stress(const settings& given)
 {
-    const comparison cmp(s);
-    run_outcome o = run_cases(s, cmp);
+    const comparison cmp(given);
+    run_outcome o = run_cases(given, cmp);
+    settings s = given;
+    s.cases = o.cases;   // the instances enumerated, when the domain was
     const std::string note = longer_note(s, o);
     const std::string name(s.program.name());
-    const auto& shapes = problems::shapes(*s.program.problem);
     if (!o.failing) {
         report_text r{"", 0};
         if (s.json) {
             r.text = json_summary(s, "no difference", o.done,
-                                  ", \"longer_answer_cases\": " + std::to_string(o.longer) + ", \"note\": " + json_string(note));
+                                  std::string(", \"enumerated\": ") + (o.enumerated ? "true" : "false") +
+                                      ", \"longer_answer_cases\": " + std::to_string(o.longer) +
+                                      ", \"note\": " + json_string(note));
         } else {
-            r.text = "no difference in " + std::to_string(s.cases) + " cases (seed " + std::to_string(s.seed) +
-                     ", sizes up to " + size_text(*s.program.problem, s.limit) + ", " +
-                     (s.shape ? "shape " + std::string(shapes[*s.shape].name) : std::string("every shape")) + ")\n" + note;
+            r.text = summary(s, o) + note;
         }
         return r;
     }
     const case_spec spec = *o.failing;
     if (o.result.cannot) {
-        throw cannot_compare{*o.result.cannot + " (case " + std::to_string(spec.number) + ", made by: " + origin(s, spec) + ")"};
+        throw cannot_compare{*o.result.cannot + " (case " + std::to_string(spec.number) + ", made by: " + origin(s, spec) +
+                             (spec.large ? "; a large case: --size K keeps every case within K" : "") + ")"};
     }
     failure f = std::move(*o.result.fail);
     if (cmp.fails_everywhere(f)) {

@@ -126,6 +126,10 @@ TEST_P(SolverStressPlanted, FoundAndShrunkToAFewDozenNumbers)
     const support::run_result reference = support::run(p.program, instance);
     const support::run_result candidate = support::run_process({"/bin/sh", "-c", p.candidate}, instance);
     ASSERT_EQ(reference.status, 0);
+    if (std::find(p.extra.begin(), p.extra.end(), "program") == p.extra.end()) {
+        // The shrinker kept to the statement domain, the default.
+        EXPECT_EQ(problems::into_statement(t, instance).value_or(""), instance) << "left the statement domain\n" << r.out;
+    }
     if (std::string_view(p.program) == "tube-sort") {
         EXPECT_FALSE(tube_package::check_moves(instance, candidate.out).valid) << r.out;
     } else {
@@ -137,10 +141,10 @@ std::string bin(const char* name) { return quoted(support::program_path(name)); 
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRoom, SolverStressPlanted,
-    ::testing::Values(planted{"rangexor-c", bin("planted-rangexor-no-spare-cells"), {}},
+    ::testing::Values(planted{"rangexor-c", bin("planted-rangexor-no-spare-cells"), {"--domain", "program"}},
                       planted{"quadsplit-c", bin("planted-quadsplit-counts-corners"), {}},
                       planted{"window-sum", bin("planted-window-sum-int32"), {}},
-                      planted{"minwindow", bin("planted-minwindow-wide-window"), {"--shape", "agree"}},
+                      planted{"minwindow", bin("planted-minwindow-wide-window"), {"--shape", "agree", "--size", "60"}},
                       planted{"tube-sort", bin("tube-sort") + " | " + bin("planted-tube-wrong-last-target"), {}},
                       planted{"ring-walk", bin("planted-ring-walk-no-wrap"), {}},
                       planted{"min-subsets", bin("planted-min-subsets-from-one"), {"--size", "12"}},
@@ -165,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, SolverStressAgreeing,
                                            std::vector<std::string>{"rangexor-a", "rangexor-e"},
                                            std::vector<std::string>{"rangexor-b", "rangexor-a"},
                                            std::vector<std::string>{"rangexor-a", "rangexor-c", "--shape", "narrow"},
-                                           std::vector<std::string>{"quadsplit-b", "quadsplit-c"},
+                                           std::vector<std::string>{"quadsplit-b", "quadsplit-c", "--size", "36"},
                                            std::vector<std::string>{"quadsplit-a", "quadsplit-b", "--shape", "even"},
                                            std::vector<std::string>{"minwindow", "window-sum", "--shape", "agree"}),
                          [](const auto& info) { return tool_run::test_name(info.param[0] + "_" + info.param[1]); });
@@ -184,7 +188,7 @@ TEST(SolverStress, ShrinksALargeFailingInstanceAndCapsTheReport)
     ASSERT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("in 30 candidate runs (at most 30)"), std::string::npos) << r.out;
     EXPECT_LT(r.out.size(), 4 * 2048u + 2000) << "the report prints the whole instance";
-    EXPECT_NE(r.out.find(" bytes not shown)\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" not shown)\n"), std::string::npos) << r.out;
     const std::string folder_line = line_starting(r.out, "the whole case: ");
     ASSERT_FALSE(folder_line.empty()) << r.out;
     const std::string instance = reported_instance(r.out);
@@ -213,6 +217,63 @@ TEST(SolverStress, SaveWritesTheCaseAndAScriptThatReproducesIt)
     const support::run_result again = support::run_process({folder + "/reproduce.sh"}, "");
     EXPECT_EQ(again.out, file("got.out")) << again.err;
     support::run_process({"/bin/rm", "-r", folder}, "");
+}
+
+// The most common contest bug of range-XOR, a sum kept in 32 bits, is found with no
+// option: the small random cases never show it, the large ones (case 5 is the first)
+// do, and the shrinker cuts the instance down within its budget.
+TEST(SolverStress, LargeCasesFindA32BitSumByDefault)
+{
+    const std::string candidate = bin("rangexor-c") + " | " + bin("planted-rangexor-sum-int32");
+    const support::run_result small =
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "30", "--size", "300,40", "--jobs", "4"});
+    EXPECT_EQ(small.status, 0) << small.out << small.err;
+    const support::run_result r =
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "30", "--shrink-runs", "60", "--jobs", "4"});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("case 5 of 30 fails: the answers differ\n", 0), 0u) << r.out;
+    EXPECT_NE(line_starting(r.out, "  made by: ").find(" --large --domain statement"), std::string::npos) << r.out;
+    const std::string instance = reported_instance(r.out);
+    const auto t = *problems::find("rangexor-c");
+    EXPECT_EQ(problems::into_statement(t, instance).value_or(""), instance);
+    // The report's instance-gen command makes the case as it was generated.
+    const std::string made_by = line_starting(r.out, "  made by: ").substr(std::string("  made by: instance-gen ").size());
+    std::vector<std::string> args;
+    std::istringstream words(made_by);
+    for (std::string w; words >> w;) {
+        args.push_back(w);
+    }
+    const std::string generated = tool_run::run("instance-gen", args).out;
+    EXPECT_EQ(generated.substr(0, generated.find('\n')), "200000 50000");
+}
+
+// The default domain is the statement's: a bug that shows only on the programs' own
+// edges (here ranges over the spare cells) is not reported, and --domain program finds it.
+TEST(SolverStress, StatementDomainByDefault)
+{
+    const std::string candidate = bin("planted-rangexor-no-spare-cells");
+    const support::run_result statement =
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "200", "--jobs", "4"});
+    EXPECT_EQ(statement.status, 0) << statement.out << statement.err;
+    EXPECT_NE(statement.out.find(", the statement domain)"), std::string::npos) << statement.out;
+    const support::run_result program =
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "200", "--domain", "program", "--jobs", "4"});
+    EXPECT_EQ(program.status, 1) << program.out << program.err;
+}
+
+// min-subsets has 27 instances: all are run once, and the run says so.
+TEST(SolverStress, SmallDomainEnumerated)
+{
+    const support::run_result all = tool_run::run("solver-stress", {"min-subsets", bin("min-subsets")});
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "no difference on every instance of min-subsets's statement domain up to size 26: all 27 "
+                       "enumerated, none sampled\n");
+    const support::run_result wrong = tool_run::run("solver-stress", {"min-subsets", bin("planted-min-subsets-from-one")});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.out.find(" of 27 fails: "), std::string::npos) << wrong.out;
+    // Fewer cases than instances: sampled.
+    const support::run_result some = tool_run::run("solver-stress", {"min-subsets", bin("min-subsets"), "--cases", "5"});
+    EXPECT_EQ(some.out.rfind("no difference in 5 cases", 0), 0u) << some.out;
 }
 
 // The shrinker keeps to minwindow's domain, the instances its 64-bit arithmetic computes
@@ -533,7 +594,7 @@ TEST(SolverStress, JsonReport)
     }
     const support::run_result pass = tool_run::run("solver-stress", {"ring-walk", bin("ring-walk"), "--json", "--cases", "30"});
     EXPECT_EQ(pass.status, 0) << pass.err;
-    EXPECT_NE(pass.out.find("\"cases_run\": 30, \"outcome\": \"no difference\""), std::string::npos) << pass.out;
+    EXPECT_NE(pass.out.find("\"cases_run\": 30, \"domain\": \"statement\", \"outcome\": \"no difference\""), std::string::npos) << pass.out;
 }
 
 TEST(SolverStress, HelpIsOneScreenAndVersionOneLine)
@@ -575,6 +636,8 @@ TEST(SolverStress, BadArgumentsAreOneLineAndStatusTwo)
         {"rangexor-c", cat, "--save", ""},
         {"rangexor-c", cat, "--exact", "--exact"},
         {"rangexor-c", cat, "--fewest"},
+        {"rangexor-c", cat, "--domain", "contest"},
+        {"rangexor-c", cat, "--json=1"},
     };
     for (const auto& args : cases) {
         EXPECT_TRUE(tool_run::usage_error("solver-stress", tool_run::run("solver-stress", args)))

@@ -35,6 +35,7 @@ struct room : problems::one_program_code<tube_instances::instance, tube_instance
         return tube_instances::make(g, size.first, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return {tube_instances::pick_count(g, limit.first), 0}; }
+    static constexpr dims full = {200000, 0};
 };
 
 }  // namespace
