@@ -3,14 +3,14 @@
 //
 // The contract, for every input:
 //   - status 0, nothing on standard error, and an answer: output that ends in a newline
-//     (for the range-XOR programs possibly none: an instance may ask no sum);
+//     (possibly none, for a program whose package says an answer may be empty);
 //   - or status 1, exactly one line "<program>: <what is wrong>" on standard error, and
 //     standard output holding only whole lines (answers printed before the fault);
 //   - never another status (a crash, a sanitizer report), and within the time limit.
-// The judge (problems::judge, the tests' parsers and brute-force oracles), for a program
+// The judge (problems::judge: the problem packages' readers and brute-force oracles), for a program
 // of the registry: an input it refuses must end with status 1, and one it calls
-// well-formed with status 0 and exactly the oracle's answer (tube-sort: moves that
-// tube-check's rules accept; no answer where the oracle would be too slow).
+// well-formed with status 0 and exactly the oracle's answer (where the program's answers
+// are many, one its answer checker accepts; no answer where the oracle would be too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //
@@ -75,11 +75,12 @@ std::string read_file(const fs::path& path)
     return s.str();
 }
 
-// The range-XOR programs print one line per sum query, and an instance may have none;
-// every other program's answer is at least one line.
+// Whether the program's package says a well-formed instance may have an empty answer
+// (one line per query of a kind, and none asked); every other answer is at least a line.
 bool answer_may_be_empty(const std::string& program)
 {
-    return program.rfind("rangexor-", 0) == 0;
+    const std::optional<problems::target> t = problems::find(program);
+    return t && t->program && t->program->may_print_nothing;
 }
 
 // What breaks the suite's contract in this run, if anything.
@@ -365,7 +366,7 @@ int main(int argc, char** argv)
     std::cout << name << ": " << files.size() - failures << " passed, " << failures << " failed";
     if (!seen.verdicts.empty()) {
         std::cout << " (judged: " << seen.verdicts[verdict_kind::expected] << " by the oracle, "
-                  << seen.verdicts[verdict_kind::check_moves] << " by the move checker, "
+                  << seen.verdicts[verdict_kind::check_moves] << " by the answer checker, "
                   << seen.verdicts[verdict_kind::refused] << " refused, " << seen.verdicts[verdict_kind::unjudged]
                   << " unjudged; " << seen.sibling_runs << " sibling runs)";
     }

@@ -2,10 +2,9 @@
 // program's domain, on standard output.
 //
 // Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]; --list prints
-// the problems, their programs and domains, sizes and shapes; --help, --version.
-// PROBLEM names a problem (range-xor, quadrant-split, window-sum, tube-sort, ring-walk,
-// min-subsets, stamp-cover) or a program (rangexor-a, quadsplit-b, minwindow, ...), whose
-// own domain the instance then keeps to. The same arguments give the same bytes on every
+// the problems, their programs and domains, sizes and shapes (from the registry of problem
+// packages); --help, --version. PROBLEM names a problem or a program, whose own domain the
+// instance then keeps to. The same arguments give the same bytes on every
 // machine: the instance comes from the suite's portable PRNG seeded with S (default 1).
 // Bad arguments: one line "instance-gen: <what>" and status 2; an output that cannot be
 // written: one line and status 1. Cost: linear in the instance's size.
