@@ -105,9 +105,6 @@ public:
         return std::string(text_.substr(begin, at_ - begin));
     }
 
-    // How many bytes the reads so far have taken (white space before them included).
-    std::size_t taken() const noexcept { return at_; }
-
 private:
     void skip_space() noexcept
     {
