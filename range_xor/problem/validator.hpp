@@ -11,6 +11,7 @@
 // per plane and 256 more, with 15 or 17 planes). Bytes after the last query are not read.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,14 +35,10 @@ struct instance {
 
 inline constexpr std::int32_t max_n = (1 << 30) - 2;
 
-// The padded size: the smallest power of two strictly above n + 1.
+// The padded size: the smallest power of two strictly above n + 1 (n >= 0).
 inline std::int64_t padded(std::int64_t n)
 {
-    std::int64_t u = 2;
-    while (u <= n + 1) {
-        u *= 2;
-    }
-    return u;
+    return static_cast<std::int64_t>(std::bit_ceil(static_cast<std::uint64_t>(n) + 2));
 }
 
 // The bytes a run with `planes` planes keeps for n values.
