@@ -100,7 +100,7 @@ TEST(StrictScan, SaysWhyAReadFails)
     const std::vector<row> rows = {
         {"", "input ends before n"},
         {" \t\v\f\r\n", "input ends before n"},
-        {"-", "input ends before n"},
+        {"-", "n is not an integer"},
         {"+ 5", "n is not an integer"},
         {"x", "n is not an integer"},
         {"\x85" "5", "n is not an integer"},

@@ -13,7 +13,8 @@
 //    is not a digit, which the next read sees: "12x" is 12, then 'x'.
 //  - character: the next byte that is not white space, whatever it is.
 //  - word: the longest run of bytes that are not white space (at least one).
-// Any read with nothing left but white space fails as "input ends before ...". A failed
+// Any read with nothing left but white space fails as "input ends before ..." (a sign
+// with nothing after it is a token, so it is "not an integer"). A failed
 // read ends the validation with a refusal: the programs stop at their first failed read.
 // Nothing past the last read is looked at: bytes after a complete instance are never read.
 #pragma once
@@ -74,8 +75,7 @@ public:
             }
             magnitude = static_cast<magnitude_t>(magnitude * 10 + digit);
         }
-        if (at_ == first_digit) {
-            ends_before_if_done(what);   // a sign at the very end
+        if (at_ == first_digit) {   // a lone sign (at the very end too) or another byte
             refuse(std::string(what) + " is not an integer");
         }
         if (too_wide) {
