@@ -7,17 +7,24 @@
 //    mutated at the token level (signs, every kind of blank, bytes that are not blanks,
 //    numbers at and past every width, leading zeros, tokens cut mid-way, truncations,
 //    junk after the instance): a text the judge refuses is one the program refuses with
-//    status 1, and a text it accepts is answered as the judge says.
+//    status 1, and a text it accepts is answered as the judge says;
+//  - tube-check's two files, puzzle and move list (tube-sort's answer, mutated), against
+//    the tube-sort validator's puzzle reading and move replay: tube-check exits 0 exactly
+//    when the puzzle is one and the moves sort it.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/strict_scan.hpp"
+#include "tube_sort/problem/validator.hpp"
 
 namespace {
 
@@ -203,6 +210,83 @@ TEST_P(ValidatorAgainstProgram, OnMutatedInstances)
     // Both sides of the line are reached: some mutations keep an instance, others break it.
     EXPECT_GT(refused, 0);
     EXPECT_LT(refused, static_cast<int>(cases));
+}
+
+// One mutation of a move list, line by line: lines swapped, dropped, doubled or blank,
+// the count off by one, other blanks, signs, wide numbers and junk in a token.
+std::string mutate_moves(support::rng& g, const std::string& moves)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < moves.size();) {
+        const std::size_t end = std::min(moves.find('\n', at), moves.size());
+        lines.push_back(moves.substr(at, end - at));
+        at = end + 1;
+    }
+    if (lines.empty()) {
+        lines.emplace_back();
+    }
+    static const std::vector<std::string> odd = {"+1", "-0", "-1", "0", "00", "9223372036854775808", "1x", "\t",
+                                                 "\v", "\f", "\r", " ", std::string(1, '\0'), "\xff", "1 2 3", ""};
+    const auto pick = [&] { return static_cast<std::size_t>(g.uniform(0, static_cast<std::int64_t>(lines.size()) - 1)); };
+    static const std::vector<std::string> prefixes = {"+", "0", "00", "-", " ", "\t"};
+    switch (g.uniform(0, 7)) {
+    case 0: std::swap(lines[pick()], lines[pick()]); break;
+    case 7: {   // a sign or zeros before a token, or a blank where one stood
+        std::string& line = lines[pick()];
+        const std::size_t space = line.find(' ');
+        line.insert(space == std::string::npos || g.chance(1, 2) ? 0 : space + 1, g.pick(prefixes));
+        break;
+    }
+    case 1: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(pick())); break;
+    case 2: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pick()), g.chance(1, 2) ? "" : lines[pick()]); break;
+    case 3: lines[0] = std::to_string(std::stoll("0" + lines[0].substr(0, 18)) + g.uniform(-1, 1)); break;
+    case 4: lines[pick()] += g.pick(odd); break;
+    case 5: lines[pick()].insert(0, g.pick(odd)); break;
+    default: lines[pick()] = g.pick(odd) + " " + g.pick(odd); break;
+    }
+    std::string out;
+    for (const std::string& line : lines) {
+        out += line + (g.chance(1, 12) ? "\r\n" : "\n");
+    }
+    return g.chance(1, 8) ? out.substr(0, out.size() - 1) : out;
+}
+
+TEST(TubeCheckValidator, AgreesWithTubeCheck)
+{
+    const problems::target t = *problems::find("tube-sort");
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("validator-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string puzzle_path = (dir / "puzzle").string();
+    const std::string moves_path = (dir / "moves").string();
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    int valid = 0;
+    constexpr std::uint64_t cases = 150;
+    for (std::uint64_t seed = 1; seed <= cases; ++seed) {
+        support::rng g(seed);
+        std::string puzzle = problems::generate(t, g, problems::pick_size(t, g, {7, 0}), 0);
+        std::string moves = support::run("tube-sort", puzzle).out;
+        for (auto k = g.uniform(0, 2); k > 0; --k) {
+            moves = mutate_moves(g, moves);
+        }
+        if (g.chance(1, 5)) {
+            puzzle = mutate(g, puzzle);
+        }
+        const auto read = tube_validator::validate(puzzle);
+        const std::optional<std::string> why = read.instance ? tube_validator::sorts(*read.instance, moves) : read.why;
+        valid += !why;
+        write(puzzle_path, puzzle);
+        write(moves_path, moves);
+        const support::run_result r = support::run("tube-check", "", {{puzzle_path, moves_path}, ""});
+        ASSERT_EQ(r.status, why ? 1 : 0) << "validator: " << why.value_or("sorts") << "\ntube-check: " << r.out << r.err
+                                         << "\n" << support::instance_report(seed, puzzle) << "\nmoves:\n"
+                                         << moves;
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_GT(valid, 0);
+    EXPECT_LT(valid, static_cast<int>(cases));
 }
 
 std::vector<std::string> all_programs()
