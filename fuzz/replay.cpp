@@ -14,11 +14,12 @@
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //
-// Usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]
+// Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]
 // TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
-// replayed. Files ending in .desc (a finding's description) are not inputs. Programs are
-// taken from the folder fuzz-replay itself is in (a build's bin/). Prints each failure
-// with its input; exits 1 if any, 2 on bad arguments.
+// replayed. Files ending in .desc (a finding's description) are not inputs; a path that
+// does not exist is a bad argument. Programs are taken from DIR, by default the folder
+// fuzz-replay itself is in (a build's bin/); the tests point it at folders of fake
+// programs. Prints each failure with its input; exits 1 if any, 2 on bad arguments.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -164,10 +165,16 @@ private:
     std::string path_;
 };
 
+// The input files under `sources`; throws std::invalid_argument naming a path that does
+// not exist (a mistyped queue must not pass as an empty input).
 std::vector<fs::path> inputs(const std::vector<fs::path>& sources)
 {
     std::vector<fs::path> files;
     for (const fs::path& source : sources) {
+        std::error_code error;
+        if (!fs::exists(source, error)) {
+            throw std::invalid_argument("no such file or directory: " + source.string());
+        }
         if (!fs::is_directory(source)) {
             files.push_back(source);
             continue;
@@ -254,7 +261,7 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
 
 int usage()
 {
-    std::cerr << "usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]\n";
+    std::cerr << "usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]\n";
     return 2;
 }
 
@@ -266,10 +273,21 @@ int main(int argc, char** argv)
     support::set_sanitizer_exit_codes();
 
     int timeout_ms = 5000;
+    std::string bin = support::directory_of_self();
     int i = 1;
-    if (i + 1 < argc && std::string(argv[i]) == "--timeout") {
-        timeout_ms = std::atoi(argv[i + 1]);
-        i += 2;
+    for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--timeout") {
+            timeout_ms = std::atoi(argv[i + 1]);
+        } else if (option == "--bin") {
+            bin = argv[i + 1];
+            if (!fs::is_directory(bin)) {
+                std::cerr << "fuzz-replay: --bin " << bin << " is not a folder\n";
+                return 2;
+            }
+        } else {
+            return usage();
+        }
     }
     if (i >= argc || timeout_ms <= 0) {
         return usage();
@@ -285,13 +303,19 @@ int main(int argc, char** argv)
     if (sources.empty()) {
         sources.push_back(fuzz_dir / "corpus" / name);
     }
-    const std::vector<fs::path> files = inputs(sources);
+    std::vector<fs::path> files;
+    try {
+        files = inputs(sources);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "fuzz-replay: " << e.what() << '\n';
+        return 2;
+    }
     if (files.empty()) {
         std::cerr << "fuzz-replay: no inputs for " << name << '\n';
         return 2;
     }
 
-    const replayer rp(support::directory_of_self(), timeout_ms);
+    const replayer rp(bin, timeout_ms);
     input_file scratch;
     int failures = 0;
     tally seen;
