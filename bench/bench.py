@@ -197,9 +197,9 @@ class Progress:
         self.last = 0.0
         self.width = 0
 
-    def show(self, what, done, total, started):
+    def show(self, what, done, total, started, unit="round"):
         now = time.monotonic()
-        text = f"  {what}: round {done} of {total}, {now - started:.0f} s"
+        text = f"  {what}: {unit} {done} of {total}, {now - started:.0f} s"
         if self.tty:
             sys.stderr.write("\r" + text.ljust(self.width))
             self.width = len(text)
@@ -355,7 +355,7 @@ def _f(x, width, digits=3):
     return f"{x:{width}.{digits}f}" if x is not None else f"{'-':>{width}}"
 
 
-TABLE = "{case:<40} {mode:<4} {time:>7} {user:>7} {sys:>7} {mib:>7}  {against:<24} {its:>7} {ratio:>7} {range:<15} {target}"
+TABLE = "{case:<40} {mode:<4} {time:>7} {user:>7} {sys:>7} {mib:>7}  {against:<24} {its:>7} {its_sys:>7} {ratio:>7} {range:<15} {target}"
 
 
 def table_header(args, modes):
@@ -364,11 +364,11 @@ def table_header(args, modes):
            "warm": "warm (straight after an untimed run of the same command)"}
     pinned = f", pinned to cores {args.cpus}" if args.cpus else ""
     print(f"median of {args.repeat} rounds{pinned}; " + "; ".join(how[m] for m in modes))
-    print("time, user, sys: the program's wall, user and system seconds; MiB: its peak memory;")
-    print("against: the run it is compared with (a reference prints the same answer; read-only merely")
-    print("reads the input); ratio: median of the rounds' (time - allowance) / that run's time, (lowest-highest)")
+    print("time, user, sys: the program's wall, user and system seconds; MiB: its peak memory; against: the run")
+    print("it is compared with (a reference prints the same answer; read-only merely reads the input), its wall")
+    print("and system seconds; ratio: median of the rounds' (time - allowance) / that run's time, (lowest-highest)")
     print(TABLE.format(case="case", mode="mode", time="time s", user="user s", sys="sys s", mib="MiB",
-                       against="against", its="its s", ratio="ratio", range="(range)", target="target"))
+                       against="against", its="its s", its_sys="its sys", ratio="ratio", range="(range)", target="target"))
 
 
 def table_rows(case, result):
@@ -378,7 +378,7 @@ def table_rows(case, result):
         print(TABLE.format(case=case.label if first else "", mode=mode, time=_f(p["wall"], 7), user=_f(p["user"], 7),
                            sys=_f(p["sys"], 7), mib=_f(p["peak_mib"], 7, 1),
                            against=(case.against or "-") if first else "",
-                           its=_f(o["wall"] if o else None, 7), ratio=f"{q['median']:.3g}" if q else "-",
+                           its=_f(o["wall"] if o else None, 7), its_sys=_f(o["sys"] if o else None, 7), ratio=f"{q['median']:.3g}" if q else "-",
                            range=f"({q['low']:.3g}-{q['high']:.3g})" if q else "",
                            target=case.note if first else "").rstrip(), flush=True)
         first = False
@@ -450,21 +450,22 @@ def run_cases(args, ctx, runner, modes, names, started):
                 p, o, q = entry["program"], entry.get("other") or {}, entry.get("ratio") or {}
                 rows.append([room, case.label, mode, len(entry["rounds"]), csv_number(p["wall"]),
                              csv_number(p["user"]), csv_number(p["sys"]), csv_number(p["peak_mib"], 1),
-                             case.kind or "", case.against, csv_number(o.get("wall")),
+                             case.kind or "", case.against, csv_number(o.get("wall")), csv_number(o.get("sys")),
                              csv_number(q.get("median")), csv_number(q.get("low")), csv_number(q.get("high")),
                              csv_number(case.extra, 3), case.note])
     header = ["room", "case", "mode", "rounds", "time_s", "user_s", "sys_s", "peak_mib", "against_kind",
-              "against", "against_s", "ratio", "ratio_low", "ratio_high", "allowance_s", "target"]
+              "against", "against_s", "against_sys_s", "ratio", "ratio_low", "ratio_high", "allowance_s", "target"]
     path = save(args.work / "results", "bench", started, document, header, rows)
     print(f"results: {path} (and .csv; history in {path.parent / 'history'})")
 
 
 # ---------------------------------------------------------------- sweeps
 
-def fit_slope(points):
-    """Least-squares slope of log time against log size over the points that take at least
-    10 ms (below that a run is mostly starting the process); None under two such points."""
-    use = [(x, t) for x, t in points if t >= 0.01]
+def fit_slope(points, start):
+    """Least-squares slope of log(time - start) against log size, `start` being the time a
+    process takes to start and stop (measured), over the points that take at least
+    4 x start (below that a run is mostly starting the process); None under two such points."""
+    use = [(x, t - start) for x, t in points if t >= 4 * start and t > start]
     if len(use) < 2:
         return None
     lx = [math.log(x) for x, _ in use]
@@ -472,6 +473,16 @@ def fit_slope(points):
     mx, mt = statistics.fmean(lx), statistics.fmean(lt)
     den = sum((a - mx) ** 2 for a in lx)
     return sum((a - mx) * (b - mt) for a, b in zip(lx, lt)) / den if den else None
+
+
+def start_time(runner, modes, repeat):
+    """Median wall seconds of a process that reads an empty input: what every run pays to
+    start and stop, per mode."""
+    empty = runner.ctx.work / "empty.txt"
+    empty.write_bytes(b"")
+    command = runner.ctx.program("read-only", "unsync", "ints")
+    return {mode: statistics.median(runner.timed(command, empty, mode)["wall"] for _ in range(max(repeat, 5)))
+            for mode in modes}
 
 
 def documented_slope(f, lo, hi):
@@ -493,7 +504,10 @@ def run_sweeps(args, ctx, runner, modes, names, started):
     progress = Progress()
     document, rows = metadata(args, "sweep", modes, started), []
     document["rooms"] = []
-    print(f"sweep: median of {args.repeat} rounds per size, {' and '.join(modes)}")
+    start = start_time(runner, modes, args.repeat)
+    document["start_s"] = start
+    print(f"sweep: median of {args.repeat} rounds per size, {' and '.join(modes)}; starting a process takes "
+          + ", ".join(f"{start[m] * 1000:.1f} ms {m}" for m in modes))
     for room, module in load_rooms(names):
         if not hasattr(module, "sweep"):
             continue
@@ -516,11 +530,11 @@ def run_sweeps(args, ctx, runner, modes, names, started):
                     measured[mode].append({"size": x, "input": str(path), **m})
                     rows.append([room, s.label, s.kind, x, mode, args.repeat, csv_number(m["wall"]),
                                  csv_number(m["user"]), csv_number(m["sys"]), csv_number(m["peak_mib"], 1)])
-                progress.show(f"{s.label} sweep", k + 1, len(points), started_series)
+                progress.show(f"{s.label} sweep", k + 1, len(points), started_series, unit="size")
             progress.clear()
             xs = [x for x, _ in points]
             doc = documented_slope(f, min(xs), max(xs)) if len(xs) > 1 else None
-            fits = {mode: fit_slope([(p["size"], p["wall"]) for p in measured[mode]]) for mode in modes}
+            fits = {mode: fit_slope([(p["size"], p["wall"]) for p in measured[mode]], start[mode]) for mode in modes}
             curves = {mode: documented_curve(f, [(p["size"], p["wall"]) for p in measured[mode]])
                       for mode in modes} if s.kind != "read-only" else {}
             entry["series"].append({"label": s.label, "kind": s.kind, "command": s.command, "cost": label,
@@ -560,7 +574,7 @@ def draw(document, out_dir, json_path=None):
     modes = document["settings"]["modes"]
     mode = "cold" if "cold" in modes else modes[0]
     other = [m for m in modes if m != mode]
-    floor = 0.01   # fit_slope's limit: below it a run is mostly starting the process
+    start = document["start_s"][mode]
     for room in document["rooms"]:
         fig, ax = plt.subplots(figsize=(8, 5.4), dpi=90)
         colours = plt.rcParams["axes.prop_cycle"].by_key()["color"]
@@ -575,7 +589,7 @@ def draw(document, out_dir, json_path=None):
             colour = "0.4" if reading else colours[k % len(colours)]
             marker = {"program": "o", "reference": "s", "read-only": "^"}.get(s["kind"], "o")
             fit = s["fitted_slope"][mode]
-            what = f"fit {fit:.2f}" if fit is not None else "fit - (all under 10 ms)"
+            what = f"fit {fit:.2f}" if fit is not None else "no fit (all near the start time)"
             if reading:
                 label = f"{s['label']} (reading only): {what}"
             else:
@@ -597,10 +611,12 @@ def draw(document, out_dir, json_path=None):
         ax.set_xscale("log")
         ax.set_yscale("log")
         if times:
-            ax.set_ylim(min(times) / 2.5, max(times) * 2.5)
-            ax.axhspan(ax.get_ylim()[0], floor, color="0.5", alpha=0.08, linewidth=0)
-            ax.text(0.99, 0.01, "shaded: under 10 ms, mostly starting the process (not fitted)",
-                    transform=ax.transAxes, ha="right", va="bottom", fontsize=7, color="0.35")
+            ax.set_ylim(min(min(times), start) / 2.5, max(times) * 2.5)
+            ax.axhspan(ax.get_ylim()[0], 4 * start, color="0.5", alpha=0.08, linewidth=0)
+            ax.axhline(start, color="0.5", linewidth=0.8, linestyle="-.")
+            ax.text(0.99, 0.01, f"dash-dot: starting a process ({start * 1000:.1f} ms), taken off before the fit; "
+                    "shaded: under 4 x that, not fitted", transform=ax.transAxes, ha="right", va="bottom",
+                    fontsize=7, color="0.35")
         ax.set_xlabel(room["x_label"])
         rounds = document["settings"]["repeat"]
         ax.set_ylabel(f"wall seconds, median of {rounds} {mode} runs")
