@@ -67,6 +67,24 @@ function(suite_wrong_solutions)
   endforeach()
 endfunction()
 
+# suite_slow_solutions(): every slow/*.cpp of the calling folder becomes the program
+# slow-<stem> (underscores as dashes), a correct solution whose cost is too high for the
+# full-size tests (named on its first line), which the tools' tests make solver-judge give
+# TLE; tests only.
+set_property(GLOBAL PROPERTY SUITE_SLOW_SOLUTIONS "")
+function(suite_slow_solutions)
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  file(GLOB sources ${CMAKE_CURRENT_SOURCE_DIR}/slow/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REPLACE "_" "-" name "slow-${stem}")
+    add_executable(${name} ${source})
+    set_property(GLOBAL APPEND PROPERTY SUITE_SLOW_SOLUTIONS ${name})
+  endforeach()
+endfunction()
+
 # suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...]
 #            [LABELS label ...] [TIMEOUT seconds]):
 # a GoogleTest executable. PROGRAMS names the programs the test runs as child processes;
