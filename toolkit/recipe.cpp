@@ -22,17 +22,29 @@ std::string size_name(const problem_info& p, dims d)
 
 dims capped(dims d, dims top) { return {std::min(d.first, top.first), std::min(d.second, top.second)}; }
 
-const example_input* example_named(std::string_view stem)
+bool listed(std::string_view list, std::string_view name)
 {
-    for (const example_input& e : example_inputs()) {
-        if (e.stem == stem) {
-            return &e;
-        }
-    }
-    return nullptr;
+    return list.find(" " + std::string(name) + " ") != std::string_view::npos;
+}
+
+// The room folder of a problem: its name with underscores.
+std::string room_of(const problem_info& p)
+{
+    std::string room(p.name);
+    std::replace(room.begin(), room.end(), '-', '_');
+    return room;
 }
 
 }  // namespace
+
+bool example_input::runs_on(std::string_view program) const
+{
+    const std::string_view family = stem.substr(0, stem.find('.'));
+    const bool runs = program == family || (program.size() > family.size() && program.substr(0, family.size()) == family &&
+                                            program[family.size()] == '-') ||
+                      listed(own, program);
+    return runs && !listed(refused, "*") && !listed(refused, program);
+}
 
 target judged_program(const target& t)
 {
@@ -50,16 +62,17 @@ std::vector<test_spec> test_set(const target& program)
     const test_recipe& r = recipe(p);
     std::vector<test_spec> tests;
 
-    const bool samples = std::find(r.samples_not_for.begin(), r.samples_not_for.end(), program.name()) ==
-                         r.samples_not_for.end();
     std::size_t k = 0;
-    for (std::string_view stem : samples ? r.samples : std::vector<std::string_view>{}) {
-        test_spec t;
-        t.example = example_named(stem);
-        if (t.example == nullptr) {
-            continue;   // listed but not embedded: a recipe fault the recipe test catches
+    const std::string room = room_of(p);
+    for (const example_input& e : example_inputs()) {
+        const auto excluded = std::find(r.samples_not_for.begin(), r.samples_not_for.end(),
+                                        std::pair<std::string_view, std::string_view>{program.name(), e.stem});
+        if (e.room != room || !e.runs_on(program.name()) || excluded != r.samples_not_for.end()) {
+            continue;
         }
-        std::string name(stem);
+        test_spec t;
+        t.example = &e;
+        std::string name(e.stem);
         std::replace(name.begin(), name.end(), '.', '-');
         t.name = "sample/" + two_digits(++k) + "-" + name;
         t.group = test_group::sample;

@@ -16,30 +16,37 @@
 
 namespace problems {
 
-// One generated test of a recipe.
+// One generated test of a recipe (seeds are not listed: secret test k is made with seed k).
 struct recipe_case {
     std::string_view shape;
     dims size;
 };
 
-// A problem's recipe. The seeds are not listed: secret test k is made with seed k.
+// A problem's recipe. Its sample tests are the room's examples (<room>/examples/STEM.in)
+// that run on the program, as scripts/examples.py decides: those of the family named like
+// the program or its prefix, and those with an answer file of the program's own; never
+// one that the program refuses.
 struct test_recipe {
     std::string_view program;                    // the program a problem as a whole is judged by
-    std::vector<std::string_view> samples;       // example stems (<room>/examples/STEM.in)
     std::vector<recipe_case> small;              // small edge cases
     dims full;                                   // the full size: every shape is made at it
     std::vector<std::pair<std::string_view, dims>> full_for;   // a smaller full size for a program
     std::vector<recipe_case> extremes;           // full-size cases with extreme dimensions
-    std::vector<std::string_view> samples_not_for;   // programs whose domain the examples leave
+    // (program, example stem): examples that run on a program outside its domain.
+    std::vector<std::pair<std::string_view, std::string_view>> samples_not_for;
 };
 
 const test_recipe& recipe(const problem_info& p);
 
 // An example input embedded from a room's examples/ folder.
 struct example_input {
-    std::string_view stem;
+    std::string_view room;      // "range_xor"
+    std::string_view stem;      // "rangexor.planes"
     std::string_view text;
-    std::string_view desc;   // its .desc line
+    std::string_view desc;      // its .desc line
+    std::string_view own;       // " rangexor-c rangexor-d ": programs with their own answer file
+    std::string_view refused;   // " * " or " PROG ... ": the programs that refuse it
+    bool runs_on(std::string_view program) const;
 };
 const std::vector<example_input>& example_inputs();
 

@@ -1,5 +1,4 @@
-// Each problem's test recipe: the program that judges it, the room's examples that are its
-// sample tests, its small edge cases, its full size (at which every shape is made: the
+// Each problem's test recipe: the program that judges it, its small edge cases, its full size (at which every shape is made: the
 // size of the suite's benchmarks, where a solution's cost shows) and its full-size cases
 // with extreme dimensions.
 #include <map>
@@ -13,7 +12,6 @@ const test_recipe& recipe(const problem_info& p)
     static const std::map<std::string_view, test_recipe> recipes = {
         {"range-xor",
          {"rangexor-c",
-          {"rangexor", "rangexor.ops", "rangexor.planes"},
           {{"mixed", {0, 0}},
            {"mixed", {1, 1}},
            {"spare-cells", {1, 6}},
@@ -28,7 +26,6 @@ const test_recipe& recipe(const problem_info& p)
           {}}},
         {"quadrant-split",
          {"quadsplit-a",
-          {"quadsplit", "quadsplit.odd", "quadsplit.negative", "quadsplit.sentinel"},
           {{"mixed", {0, 0}},
            {"mixed", {1, 0}},
            {"mixed", {2, 0}},
@@ -41,10 +38,10 @@ const test_recipe& recipe(const problem_info& p)
           {200000, 0},
           {{"quadsplit-c", {300, 0}}},
           {{"mixed", {199999, 0}}},
-          {"quadsplit-b"}}},   // the examples reach outside quadsplit-b's bounds
+          // negative first values, a second value above 1000000000: outside quadsplit-b's bounds
+          {{"quadsplit-b", "quadsplit.negative"}, {"quadsplit-b", "quadsplit.sentinel"}}}},
         {"window-sum",
          {"window-sum",
-          {"minwindow", "minwindow.zero", "window-sum", "window-sum.repeats", "window-sum.wide"},
           {{"mixed", {0, 0}},
            {"mixed", {1, 0}},
            {"signs", {2, 0}},
@@ -60,7 +57,6 @@ const test_recipe& recipe(const problem_info& p)
           {}}},
         {"tube-sort",
          {"tube-sort",
-          {"tube-sort", "tube-sort.two-chains", "tube-sort.two-cycles"},
           {{"dealt", {0, 0}},
            {"dealt", {1, 0}},
            {"loops", {2, 0}},
@@ -75,7 +71,6 @@ const test_recipe& recipe(const problem_info& p)
           {}}},
         {"ring-walk",
          {"ring-walk",
-          {"ring-walk", "ring-walk.no", "ring-walk.pairs", "ring-walk.steps"},
           {{"mixed", {1, 1}},
            {"one-char", {1, 1}},
            {"repeats", {2, 5}},
@@ -88,7 +83,6 @@ const test_recipe& recipe(const problem_info& p)
           {}}},
         {"min-subsets",
          {"min-subsets",
-          {"min-subsets", "min-subsets.none", "min-subsets.seven"},
           {{"any", {0, 0}},
            {"any", {1, 0}},
            {"any", {2, 0}},
@@ -105,7 +99,6 @@ const test_recipe& recipe(const problem_info& p)
           {}}},
         {"stamp-cover",
          {"stamp-cover",
-          {"stamp-cover", "stamp-cover.edge", "stamp-cover.plus"},
           {{"empty", {0, 0}},
            {"mixed", {1, 1}},
            {"thin", {1, 5}},

@@ -2,6 +2,7 @@
 // program's domain, on standard output.
 //
 // Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]
+//        instance-gen --testdata DIR PROBLEM   (judge-ready test data: testdata.hpp)
 // PROBLEM names a problem (range-xor, quadrant-split, window-sum, tube-sort, ring-walk,
 // min-subsets, stamp-cover) or a program (rangexor-a, quadsplit-b, minwindow, ...), whose
 // own domain the instance then keeps to. The same arguments give the same bytes on every
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "cli.hpp"
+#include "testdata.hpp"
 #include "toolkit/problems.hpp"
 
 namespace {
@@ -24,6 +26,7 @@ const char* const tool = "instance-gen";
 std::string help()
 {
     return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]\n"
+           "       instance-gen --testdata DIR PROBLEM\n"
            "\n"
            "Prints one well-formed instance of PROBLEM on standard output. PROBLEM is a problem\n"
            "(every program of it accepts the instance) or a program (the instance keeps to that\n"
@@ -32,6 +35,9 @@ std::string help()
            "  --seed S        seed of the generator, 0 .. 18446744073709551615 (default 1)\n"
            "  --size K[,K2]   the instance's size (what K and K2 count is given per problem below)\n"
            "  --shape NAME    the kind of instance (default: the problem's first shape)\n"
+           "  --testdata DIR  write PROBLEM's fixed test set (solver-judge's) as judge-ready data:\n"
+           "                  DIR/sample/ and DIR/secret/ with .in, .ans (the suite's program's\n"
+           "                  output) and a one-line .desc per case\n"
            "\n"
            "Exit status: 0 when the instance is written, 1 when it cannot be written, 2 on bad\n"
            "arguments (one line \"instance-gen: <what>\" on standard error).\n"
@@ -45,6 +51,21 @@ bool write_all(const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
+// --testdata DIR PROBLEM: the problem's test set as judge-ready data (testdata.hpp).
+std::string testdata_command(const cli::arguments& a, const std::string& dir)
+{
+    if (a.words.size() != 1) {
+        throw cli::usage_error{"--testdata DIR takes one PROBLEM"};
+    }
+    if (a.option("seed") || a.option("size") || a.option("shape")) {
+        throw cli::usage_error{"--testdata writes a fixed test set: no --seed, --size or --shape"};
+    }
+    if (dir.empty()) {
+        throw cli::usage_error{"--testdata needs a folder"};
+    }
+    return testdata::write(dir, cli::parse_target(a.words[0], "problem or program")) + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -52,9 +73,11 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);   // a closed pipe is a write error, reported below
     std::string text;
     try {
-        const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape"});
+        const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape", "testdata"});
         if (a.help) {
             text = help();
+        } else if (const auto dir = a.option("testdata")) {
+            text = testdata_command(a, *dir);
         } else {
             if (a.words.size() != 1) {
                 throw cli::usage_error{a.words.empty() ? "no PROBLEM given (see --help)"
@@ -71,6 +94,9 @@ int main(int argc, char** argv)
         }
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);
+    } catch (const testdata::failure& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what.c_str());
+        return 1;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory: the instance is too large for this machine\n", tool);
         return 1;

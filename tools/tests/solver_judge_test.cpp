@@ -211,8 +211,7 @@ TEST(SolverJudge, SampleTestsAreAnsweredByEveryProgram)
             }
         }
         if (std::string(program) == "quadsplit-b") {
-            EXPECT_EQ(samples, "") << "quadsplit-b's examples reach outside its bounds";
-            continue;
+            EXPECT_EQ(samples, "sample/01-quadsplit,sample/02-quadsplit-odd") << "examples outside quadsplit-b's bounds";
         }
         ASSERT_NE(samples, "") << program << ": no sample tests";
         const support::run_result r = judge({program, bin(program), "--tests", samples});
