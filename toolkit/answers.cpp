@@ -86,15 +86,14 @@ std::optional<std::string> difference(std::string_view expected, std::string_vie
     return m == mode::tokens ? token_difference(expected, got) : exact_difference(expected, got);
 }
 
-std::optional<std::string> fault(const problems::problem_info& p, std::string_view input, std::string_view expected,
+std::optional<std::string> fault(const problems::program_info& p, std::string_view input, std::string_view expected,
                                  std::string_view got, mode m)
 {
-    if (p.name == "tube-sort") {
-        const tube_check::verdict v = problems::check_moves(input, got);
-        if (v.valid) {
-            return std::nullopt;
+    if (p.checker) {
+        if (const auto why = p.checker->check(input, got)) {
+            return "the " + std::string(p.checker->fault) + " (" + std::string(p.checker->name) + ": " + *why + ")";
         }
-        return "the moves do not sort the puzzle: " + v.reason;
+        return std::nullopt;
     }
     return difference(expected, got, m);
 }

@@ -46,6 +46,16 @@ bool example_input::runs_on(std::string_view program) const
     return runs && !listed(refused, "*") && !listed(refused, program);
 }
 
+const test_recipe& recipe(const problem_info& p)
+{
+    for (const package* q : packages()) {
+        if (q->problem.name == p.name) {
+            return q->recipe;
+        }
+    }
+    return packages().front()->recipe;   // every problem is one package's
+}
+
 target judged_program(const target& t)
 {
     return t.program ? t : *find(recipe(*t.problem).program);

@@ -1,4 +1,4 @@
-// The fixed test set of each problem, which solver-judge runs a candidate on and
+// The fixed test set of each problem (its package's test_recipe, toolkit/package.hpp), which solver-judge runs a candidate on and
 // instance-gen --testdata writes out as judge-ready data: the room's examples as sample
 // tests, then generated secret tests from the problem's recipe — small edge cases,
 // every shape at the full size, and full-size cases with extreme dimensions. Every
@@ -16,26 +16,7 @@
 
 namespace problems {
 
-// One generated test of a recipe (seeds are not listed: secret test k is made with seed k).
-struct recipe_case {
-    std::string_view shape;
-    dims size;
-};
-
-// A problem's recipe. Its sample tests are the room's examples (<room>/examples/STEM.in)
-// that run on the program, as scripts/examples.py decides: those of the family named like
-// the program or its prefix, and those with an answer file of the program's own; never
-// one that the program refuses.
-struct test_recipe {
-    std::string_view program;                    // the program a problem as a whole is judged by
-    std::vector<recipe_case> small;              // small edge cases
-    dims full;                                   // the full size: every shape is made at it
-    std::vector<std::pair<std::string_view, dims>> full_for;   // a smaller full size for a program
-    std::vector<recipe_case> extremes;           // full-size cases with extreme dimensions
-    // (program, example stem): examples that run on a program outside its domain.
-    std::vector<std::pair<std::string_view, std::string_view>> samples_not_for;
-};
-
+// The problem's recipe, from its package.
 const test_recipe& recipe(const problem_info& p);
 
 // An example input embedded from a room's examples/ folder.

@@ -10,7 +10,8 @@
 // edge cases, every shape at the full size and full-size extremes. CANDIDATE is one
 // command line, run by /bin/sh, that reads an instance on standard input only; its whole
 // process group is ended at the time limit. Answers are compared token by token
-// (--exact: byte for byte); tube-sort's moves are replayed with tube-check's rules.
+// (--exact: byte for byte); where a program's answers are many (tube-sort), its package's
+// answer checker decides.
 // Exit status: 0 every test accepted, 1 a test not accepted, 2 a usage error or a run that
 // cannot be judged (the candidate cannot be started, the suite's program fails).
 // Cost: each test runs twice; a candidate that runs out of time costs its time limit.
@@ -300,7 +301,7 @@ public:
             }
         } else {
             candidate_ran_ = true;
-            if (const auto why = answers::fault(*s_.program.problem, input, ref.out, cand.out, s_.compare)) {
+            if (const auto why = answers::fault(*s_.program.program, input, ref.out, cand.out, s_.compare)) {
                 o.verdict = "WA";
                 o.message = *why;
             } else {

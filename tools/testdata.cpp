@@ -78,7 +78,7 @@ std::string write(const std::string& dir, const problems::target& t)
         check_only(folder, names[f]);
     }
 
-    const bool many_answers = program.problem->name == "tube-sort";
+    const problems::answer_checker* many_answers = program.program->checker;
     std::size_t count[2] = {0, 0};
     for (const problems::test_spec& test : tests) {
         const std::string input = problems::test_input(program, test);
@@ -94,8 +94,8 @@ std::string write(const std::string& dir, const problems::target& t)
         }
         std::string desc = problems::describe(program, test);
         if (many_answers) {
-            desc += "; the .ans is " + std::string(program.name()) +
-                    "'s answer, one valid answer among many: judge answers with tube-check";
+            desc += "; the .ans is " + std::string(program.name()) + "'s answer, one valid answer among many: judge answers with " +
+                    std::string(many_answers->name);
         }
         const std::string stem = dir + "/" + test.name;
         write_file(stem + ".in", input);

@@ -66,8 +66,7 @@ TEST_P(Testdata, SameBytesAndTheProgramsAnswers)
     const auto files = tree(first);
     EXPECT_TRUE(files == tree(second)) << "two runs wrote different data";
 
-    const problems::problem_info& problem = *problems::find(c.program)->problem;
-    const bool many_answers = problem.name == "tube-sort";
+    const problems::answer_checker* many_answers = problems::find(c.program)->program->checker;
     std::size_t tests = 0;
     for (const auto& [name, bytes] : files) {
         if (name.size() < 3 || name.substr(name.size() - 3) != ".in") {
@@ -84,7 +83,7 @@ TEST_P(Testdata, SameBytesAndTheProgramsAnswers)
         ASSERT_EQ(r.status, 0) << name << r.err;
         EXPECT_TRUE(r.out == answer) << name << ": the .ans is not what " << c.program << " prints";
         if (many_answers) {
-            EXPECT_TRUE(problems::check_moves(bytes, answer).valid) << name;
+            EXPECT_EQ(many_answers->check(bytes, answer), std::nullopt) << name;
             EXPECT_NE(desc.find("one valid answer among many"), std::string::npos) << desc;
         }
 
