@@ -264,12 +264,14 @@ TEST(SolverJudge, HelpAndVersion)
 }
 
 // The README's judge session: every command run as shown, its standard output compared
-// line by line, except the time and ratio columns (the figures of the run shown are the
-// machine's of that day); verdicts, names, sizes and the result line's shape must match.
+// line by line but for the figures of the day (times, ratios and memory: every decimal
+// number, and a ratio left out as too short, "-"), and the column widths they set; the
+// names, sizes, verdicts and messages must be the same.
 std::string without_figures(const std::string& text)
 {
+    static const std::regex dash_ratio(" - ");
     static const std::regex figures(R"(>?[0-9]+\.[0-9]+( MiB)?|  +)");
-    return std::regex_replace(text, figures, " #");
+    return std::regex_replace(std::regex_replace(text, dash_ratio, " 0.00 "), figures, " #");
 }
 
 TEST(SolverJudge, ReadmeSessionIsRealOutput)
