@@ -296,8 +296,10 @@ public:
             o.verdict = "RTE";
             o.message = cand.status > 128 ? std::string("killed by ") + strsignal(cand.status - 128)
                                           : "exit status " + std::to_string(cand.status);
-            if (!cand.err.empty()) {
-                o.message += ": " + first_line(cand.err);
+            // The shell's own report of the signal ("Segmentation fault") says nothing more.
+            const std::string said = first_line(cand.err);
+            if (!said.empty() && o.message.find(said) == std::string::npos) {
+                o.message += ": " + said;
             }
         } else {
             candidate_ran_ = true;

@@ -104,12 +104,15 @@ TEST(SolverJudge, WrongSolutionNamesItsFirstFailingTest)
 
 TEST(SolverJudge, CrashIsRunTimeError)
 {
-    const support::run_result r = judge({"range-xor", bin("planted-rangexor-array-of-n"), "--tests", small_tests});
+    const support::run_result r = judge({"range-xor", bin("planted-rangexor-stack-array"), "--tests", small_tests});
     EXPECT_EQ(r.status, 1) << r.err;
     const std::vector<row> rows = rows_of(r.out);
     ASSERT_EQ(rows.size(), 5u) << r.out;
-    EXPECT_EQ(rows[0].verdict, "RTE") << verdicts(rows);
-    EXPECT_NE(rows[0].message.find("killed by "), std::string::npos) << rows[0].message;
+    for (const row& t : rows) {
+        EXPECT_EQ(t.verdict, "RTE") << verdicts(rows);
+    }
+    // A signal (SIGSEGV), or under AddressSanitizer the status of its report.
+    EXPECT_FALSE(rows[0].message.empty());
     EXPECT_NE(r.out.find("\"result\": \"RTE\""), std::string::npos) << r.out;
 }
 

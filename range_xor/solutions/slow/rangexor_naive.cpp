@@ -29,11 +29,8 @@ int main()
         std::int32_t t = 0, l = 0, r = 0, x = 0;
         char op = '=';
         std::cin >> t >> l >> r;
-        if (t != 1) {
-            std::cin >> x;
-            if (t == 3) {
-                std::cin >> op;
-            }
+        if (t != 1 && (std::cin >> x) && t == 3) {
+            std::cin >> op;   // only kind 3 names its operator; the others assign
         }
         const std::int64_t lo = std::max<std::int64_t>(l, 0);
         const std::int64_t hi = std::min<std::int64_t>(r, u - 1);
