@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -58,12 +57,18 @@ struct cannot_judge {
     std::string what;
 };
 
+// Files are read through suite::input_file, so that one that cannot be read says why.
+void require_open(const suite::input_file& f, const char* path)
+{
+    if (!f.is_open()) {
+        throw cannot_judge{std::string("cannot open ") + path + ": " + std::strerror(f.open_error())};
+    }
+}
+
 tube_check::puzzle read_puzzle_file(const char* path)
 {
-    std::ifstream in(path);
-    if (!in.is_open()) {
-        throw cannot_judge{std::string("cannot open ") + path};
-    }
+    suite::input_file in(path);
+    require_open(in, path);
     try {
         return tube_check::read_puzzle(in);
     } catch (const suite::input_error& e) {
@@ -76,10 +81,8 @@ tube_check::puzzle read_puzzle_file(const char* path)
 // The judge's own answer must sort the puzzle: otherwise the test data is at fault.
 void check_judge_answer(const tube_check::puzzle& p, const char* path)
 {
-    std::ifstream in(path);
-    if (!in.is_open()) {
-        throw cannot_judge{std::string("cannot open ") + path};
-    }
+    suite::input_file in(path);
+    require_open(in, path);
     const tube_check::verdict v = tube_check::check(p, in);
     if (!v.valid) {
         throw cannot_judge{std::string("the judge's answer ") + path + " is not valid: " + v.reason};
@@ -107,10 +110,8 @@ int checker(const char* input, const char* output, const char* answer)
     try {
         const tube_check::puzzle p = read_puzzle_file(input);
         check_judge_answer(p, answer);
-        std::ifstream moves(output);
-        if (!moves.is_open()) {
-            throw cannot_judge{std::string("cannot open ") + output};
-        }
+        suite::input_file moves(output);
+        require_open(moves, output);
         const tube_check::verdict v = tube_check::check(p, moves);
         if (!v.valid) {
             std::fprintf(stderr, "%s: %s\n", tool, v.reason.c_str());
@@ -178,10 +179,11 @@ int main(int argc, char** argv)
     // The form of its own: two files.
     return suite::run_guarded(tool, [&] {
         suite::require(argc == 3, "usage: tube-check INPUT OUTPUT");
-        std::ifstream puzzle(argv[1]);
-        suite::require(puzzle.is_open(), std::string("cannot open ") + argv[1]);
-        std::ifstream answer(argv[2]);
-        suite::require(answer.is_open(), std::string("cannot open ") + argv[2]);
+        // Read through suite::input_file, so that a file that cannot be read says why.
+        suite::input_file puzzle(argv[1]);
+        suite::require(puzzle.is_open(), std::string("cannot open ") + argv[1] + ": " + std::strerror(puzzle.open_error()));
+        suite::input_file answer(argv[2]);
+        suite::require(answer.is_open(), std::string("cannot open ") + argv[2] + ": " + std::strerror(answer.open_error()));
         const tube_check::verdict v = tube_check::check(puzzle, answer);
         suite::require(v.valid, v.reason);
         std::cout << "valid: " << v.moves << " moves\n";
