@@ -15,7 +15,7 @@
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //
-// Usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]
+// Usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]; --help, --version
 // TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
 // replayed. Files ending in .desc (a finding's description) are not inputs. Programs are
 // taken from the folder fuzz-replay itself is in (a build's bin/). Prints each failure
@@ -254,10 +254,41 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
     return std::nullopt;
 }
 
-int usage()
+const char* const help_text =
+    "usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]\n"
+    "       fuzz-replay --help | --version\n"
+    "\n"
+    "Runs inputs through the program of a fuzz target and holds every run to three checks:\n"
+    "the contract (status 0 with an answer, or status 1 with one line \"<program>: <what>\"\n"
+    "on standard error; no crash, no sanitizer report, within the time limit), the judge\n"
+    "(the test registry's parser and brute-force oracle) and the siblings (the programs\n"
+    "that must print the same on that input). TARGET is a line of fuzz/targets; without\n"
+    "files, its seed corpus fuzz/corpus/TARGET/ is replayed. The programs are taken from\n"
+    "the folder fuzz-replay is in (a build's bin/).\n"
+    "\n"
+    "  --timeout MS   time limit of one run, in milliseconds (default 5000)\n"
+    "  --help         this text; --version: the version\n"
+    "\n"
+    "Prints each failing input with the program's status and output, then a count.\n"
+    "Exit status: 0 when every input passes, 1 when one fails, 2 on bad arguments (one\n"
+    "line \"fuzz-replay: <what>\" on standard error).\n"
+    "Full reference: docs/fuzzing.md in the source tree.\n";
+
+int usage_error(const std::string& what)
 {
-    std::cerr << "usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]\n";
+    std::cerr << "fuzz-replay: " << what << '\n';
     return 2;
+}
+
+// --help and --version: printed on standard output, status 0 (2 when it cannot be written).
+int print(const std::string& text)
+{
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::cerr << "fuzz-replay: cannot write to standard output\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -267,21 +298,36 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     support::set_sanitizer_exit_codes();
 
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        return print(help_text);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        return print(std::string("fuzz-replay ") + SUITE_VERSION + "\n");
+    }
     int timeout_ms = 5000;
     int i = 1;
-    if (i + 1 < argc && std::string(argv[i]) == "--timeout") {
-        timeout_ms = std::atoi(argv[i + 1]);
+    if (i < argc && std::string(argv[i]) == "--timeout") {
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        const bool digits = !value.empty() && value.size() <= 7 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        timeout_ms = digits ? std::stoi(value) : 0;
+        if (timeout_ms <= 0) {
+            return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
+                               value.substr(0, 40) + "'");
+        }
         i += 2;
     }
-    if (i >= argc || timeout_ms <= 0) {
-        return usage();
+    if (i >= argc) {
+        return usage_error("no TARGET given (see --help)");
+    }
+    if (argv[i][0] == '-') {
+        return usage_error("unknown option " + std::string(argv[i]).substr(0, 40) + " (see --help)");
     }
     const fs::path fuzz_dir = FUZZ_DIR;
     const std::string name = argv[i++];
     const std::optional<target> t = find_target(fuzz_dir / "targets", name);
     if (!t) {
-        std::cerr << "fuzz-replay: no target " << name << " in " << (fuzz_dir / "targets").string() << '\n';
-        return 2;
+        return usage_error("unknown target '" + name.substr(0, 40) + "' (the targets are the lines of fuzz/targets)");
     }
     std::vector<fs::path> sources(argv + i, argv + argc);
     if (sources.empty()) {

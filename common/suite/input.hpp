@@ -11,6 +11,7 @@
 // and status 1, never with a silent 0.
 #pragma once
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,13 @@ T read_int(std::istream& in, const char* what)
     static_assert(std::is_integral_v<T> && sizeof(T) >= 2, "read_int reads numbers, not characters");
     T value{};
     if (in >> value) {
+#ifdef SUITE_PLANTED_READER_FAULT
+        // A fault planted for one test build only (tests/planted_reader/): the letters that
+        // end a token such as "12x" are dropped, so it passes as 12. No program defines it.
+        while (std::isalpha(in.peek())) {
+            in.get();
+        }
+#endif
         return value;
     }
     if (in.bad()) {
