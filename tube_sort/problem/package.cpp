@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tube_sort/problem/instances.hpp"
+#include "tube_sort/problem/validator.hpp"
 
 namespace tube_package {
 
@@ -12,13 +13,18 @@ namespace {
 
 using problems::dims;
 
+// The puzzle and the moves read and replayed by the validator, with tube-check's rules
+// but not its code (tube_sort/tests hold tube-check to the same verdicts).
 std::optional<std::string> sorts(std::string_view puzzle, std::string_view answer)
 {
-    tube_check::verdict v = check_moves(puzzle, answer);
-    return v.valid ? std::nullopt : std::optional<std::string>(std::move(v.reason));
+    const auto read = tube_validator::validate(puzzle);
+    if (!read.instance) {
+        return "the puzzle is malformed: " + read.why;
+    }
+    return tube_validator::sorts(*read.instance, answer);
 }
 
-// A puzzle has many right answers: any move list tube-check accepts is one.
+// A puzzle has many right answers: any move list that tube-check's rules accept is one.
 const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts};
 
 struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape, tube_instances::parse,

@@ -22,7 +22,7 @@ struct program_facts {
     std::string (*oracle)(const instance&);
 };
 
-// The reader has refused every instance on which minwindow's 64-bit arithmetic is not
+// The validator has refused every instance on which minwindow's 64-bit arithmetic is not
 // exact (the window tests hold that rule to the oracle's), so this one has an answer.
 std::string minwindow_answer(const instance& in)
 {
