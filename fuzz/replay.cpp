@@ -7,18 +7,20 @@
 //   - or status 1, exactly one line "<program>: <what is wrong>" on standard error, and
 //     standard output holding only whole lines (answers printed before the fault);
 //   - never another status (a crash, a sanitizer report), and within the time limit.
-// The judge (problems::judge: the problem packages' readers and brute-force oracles), for a program
-// of the registry: an input it refuses must end with status 1, and one it calls
-// well-formed with status 0 and exactly the oracle's answer (where the program's answers
-// are many, one its answer checker accepts; no answer where the oracle would be too slow).
+// The judge (problems::judge: the problem packages' readers and brute-force oracles),
+// for a program of the registry: an input it refuses must end with status 1, and one it
+// calls well-formed with status 0 and exactly the oracle's answer (where the program's
+// answers are many, one its answer checker accepts; no answer where the oracle would be
+// too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //
-// Usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]; --help, --version
+// Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]; --help, --version
 // TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
-// replayed. Files ending in .desc (a finding's description) are not inputs. Programs are
-// taken from the folder fuzz-replay itself is in (a build's bin/). Prints each failure
-// with its input; exits 1 if any, 2 on bad arguments.
+// replayed. Files ending in .desc (a finding's description) are not inputs; a path that
+// does not exist is a bad argument. Programs are taken from DIR, by default the folder
+// fuzz-replay itself is in (a build's bin/); the tests point it at folders of fake
+// programs. Prints each failure with its input; exits 1 if any, 2 on bad arguments.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -165,10 +167,16 @@ private:
     std::string path_;
 };
 
+// The input files under `sources`; throws std::invalid_argument naming a path that does
+// not exist (a mistyped queue must not pass as an empty input).
 std::vector<fs::path> inputs(const std::vector<fs::path>& sources)
 {
     std::vector<fs::path> files;
     for (const fs::path& source : sources) {
+        std::error_code error;
+        if (!fs::exists(source, error)) {
+            throw std::invalid_argument("no such file or directory: " + source.string());
+        }
         if (!fs::is_directory(source)) {
             files.push_back(source);
             continue;
@@ -254,7 +262,7 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
 }
 
 const char* const help_text =
-    "usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]\n"
+    "usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]\n"
     "       fuzz-replay --help | --version\n"
     "\n"
     "Runs inputs through the program of a fuzz target and holds every run to three checks:\n"
@@ -266,6 +274,7 @@ const char* const help_text =
     "the folder fuzz-replay is in (a build's bin/).\n"
     "\n"
     "  --timeout MS   time limit of one run, in milliseconds (default 5000)\n"
+    "  --bin DIR      take the programs from DIR\n"
     "  --help         this text; --version: the version\n"
     "\n"
     "Prints each failing input with the program's status and output, then a count.\n"
@@ -304,17 +313,27 @@ int main(int argc, char** argv)
         return print(std::string("fuzz-replay ") + SUITE_VERSION + "\n");
     }
     int timeout_ms = 5000;
+    std::string bin = support::directory_of_self();
     int i = 1;
-    if (i < argc && std::string(argv[i]) == "--timeout") {
+    for (; i < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
+        const std::string option = argv[i];
         const std::string value = i + 1 < argc ? argv[i + 1] : "";
-        const bool digits = !value.empty() && value.size() <= 7 &&
-                            value.find_first_not_of("0123456789") == std::string::npos;
-        timeout_ms = digits ? std::stoi(value) : 0;
-        if (timeout_ms <= 0) {
-            return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
-                               value.substr(0, 40) + "'");
+        if (option == "--timeout") {
+            const bool digits = !value.empty() && value.size() <= 7 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            timeout_ms = digits ? std::stoi(value) : 0;
+            if (timeout_ms <= 0) {
+                return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
+                                   value.substr(0, 40) + "'");
+            }
+        } else if (option == "--bin") {
+            bin = value;
+            if (value.empty() || !fs::is_directory(bin)) {
+                return usage_error("--bin " + value.substr(0, 200) + " is not a folder");
+            }
+        } else {
+            return usage_error("unknown option " + option.substr(0, 40) + " (see --help)");
         }
-        i += 2;
     }
     if (i >= argc) {
         return usage_error("no TARGET given (see --help)");
@@ -332,13 +351,19 @@ int main(int argc, char** argv)
     if (sources.empty()) {
         sources.push_back(fuzz_dir / "corpus" / name);
     }
-    const std::vector<fs::path> files = inputs(sources);
+    std::vector<fs::path> files;
+    try {
+        files = inputs(sources);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "fuzz-replay: " << e.what() << '\n';
+        return 2;
+    }
     if (files.empty()) {
         std::cerr << "fuzz-replay: no inputs for " << name << '\n';
         return 2;
     }
 
-    const replayer rp(support::directory_of_self(), timeout_ms);
+    const replayer rp(bin, timeout_ms);
     input_file scratch;
     int failures = 0;
     tally seen;

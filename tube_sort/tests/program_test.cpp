@@ -105,7 +105,7 @@ TEST(TubeSortWorked, TwoChainsInOneCycleMayCostDifferently)
 TEST(TubeSortBadInput, ReportedBeforeAnyMove)
 {
     support::expect_rejected("tube-sort", {
-        {"empty input", "", "input ends before n"},
+        {"empty input", "", "no input: it reads one instance on standard input"},
         {"negative n", "-1\n", "n is negative"},
         {"n beyond 32-bit tube numbers", "2147483647\n", "above 2147483646"},
         {"n does not fit", "99999999999\n", "does not fit"},
