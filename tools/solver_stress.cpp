@@ -425,10 +425,10 @@ std::string byte_difference(std::string_view want, std::string_view got, const s
         line += want[i] == '\n';
     }
     std::string s = "first differing byte at line " + std::to_string(line) + ", column " + std::to_string(column) + "\n";
-    const std::string label = name + ":";
-    s += "    " + label + std::string(std::max<std::size_t>(label.size(), 11) - label.size() + 1, ' ') +
-         (at < want.size() ? literal(line_at(want, at)) : "(the answer ends here)") + "\n";
-    s += "    candidate:  " + (at < got.size() ? literal(line_at(got, at)) : "(the answer ends here)") + "\n";
+    const std::size_t width = std::max(name.size(), std::string_view("candidate").size()) + 2;
+    const auto label = [&](const std::string& who) { return "    " + who + ":" + std::string(width - who.size() - 1, ' '); };
+    s += label(name) + (at < want.size() ? literal(line_at(want, at)) : "(the answer ends here)") + "\n";
+    s += label("candidate") + (at < got.size() ? literal(line_at(got, at)) : "(the answer ends here)") + "\n";
     if (token_difference(want, got, name).empty()) {
         const std::string_view rest_want = want.substr(at), rest_got = got.substr(at);
         std::string what = "only blanks differ";
@@ -437,6 +437,12 @@ std::string byte_difference(std::string_view want, std::string_view got, const s
             what += ": the candidate's answer has no newline at the end";
         } else if (got.find('\r') != std::string_view::npos && want.find('\r') == std::string_view::npos) {
             what += ": the candidate's answer has carriage returns (CR)";
+        } else if ((rest_want.empty() || rest_want[0] == '\n') && rest_got.find_first_not_of(" \t") < rest_got.size() &&
+                   rest_got[rest_got.find_first_not_of(" \t")] == '\n' && rest_got.find_first_not_of(" \t") > 0) {
+            what += ": the candidate's line " + std::to_string(line) + " ends with a blank, " + name + "'s does not";
+        } else if ((rest_got.empty() || rest_got[0] == '\n') && rest_want.find_first_not_of(" \t") < rest_want.size() &&
+                   rest_want[rest_want.find_first_not_of(" \t")] == '\n' && rest_want.find_first_not_of(" \t") > 0) {
+            what += ": " + name + "'s line " + std::to_string(line) + " ends with a blank, the candidate's does not";
         } else if (rest_got.substr(0, 1) == " " || rest_got.substr(0, 1) == "\t") {
             what += ": the candidate's line " + std::to_string(line) + " has a blank where " + name + "'s has " +
                     (rest_want.empty() ? std::string("nothing") : literal(rest_want.substr(0, 1)));

@@ -315,7 +315,7 @@ TEST(SolverStress, TokensByDefaultBytesWithExact)
     const std::vector<row> rows = {
         {"window-sum", bin("window-sum") + "; echo", "empty lines at the end"},
         // A correct min-subsets that leaves out the trailing space after the last position.
-        {"min-subsets", bin("min-subsets") + " | sed 's/ $//'", "has a blank where the candidate's has"},
+        {"min-subsets", bin("min-subsets") + " | sed 's/ $//'", "min-subsets's line 2 ends with a blank, the candidate's does not"},
         {"ring-walk", bin("ring-walk") + " | tr -d '\\n'", "no newline at the end"},
         {"stamp-cover", bin("stamp-cover") + " | sed 's/$/\\r/'", "carriage returns (CR)"},
     };
