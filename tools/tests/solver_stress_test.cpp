@@ -497,7 +497,7 @@ TEST(SolverStress, TimeOutsAreReportedAsTimeOuts)
     const std::string slow = "f=$(mktemp); cat > \"$f\"; read n rest < \"$f\"; [ \"$n\" -ge 20 ] && sleep 5; " +
                              bin("window-sum") + " < \"$f\"; rm -f \"$f\"";
     const support::run_result again = tool_run::run(
-        "solver-stress", {"window-sum", slow, "--timeout", "0.5", "--shrink-runs", "3", "--jobs", "4"});
+        "solver-stress", {"window-sum", slow, "--timeout", "0.5", "--shrink-runs", "3", "--jobs", "4", "--size", "60"});
     ASSERT_EQ(again.status, 1) << again.out << again.err;
     EXPECT_NE(again.out.find("fails: the candidate runs out of time (limit 0.500 s)"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("then run again to confirm: it runs out of time again"), std::string::npos) << again.out;
@@ -510,7 +510,7 @@ TEST(SolverStress, TimeOutsAreReportedAsTimeOuts)
     const std::string once = "if [ -e " + quoted(marker) + " ]; then " + bin("window-sum") + "; else touch " + quoted(marker) +
                              "; sleep 5; fi";
     const support::run_result near = tool_run::run(
-        "solver-stress", {"window-sum", once, "--timeout", "0.5", "--shrink-runs", "3", "--jobs", "1"});
+        "solver-stress", {"window-sum", once, "--timeout", "0.5", "--shrink-runs", "3", "--jobs", "1", "--size", "60"});
     ASSERT_EQ(near.status, 1) << near.out << near.err;
     EXPECT_NE(near.out.find("fails: the candidate runs out of time (limit 0.500 s)"), std::string::npos) << near.out;
     EXPECT_NE(near.out.find("this time it ends within the limit, in "), std::string::npos) << near.out;
