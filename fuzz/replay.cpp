@@ -3,18 +3,18 @@
 //
 // The contract, for every input:
 //   - status 0, nothing on standard error, and an answer: output that ends in a newline
-//     (for the range-XOR programs possibly none: an instance may ask no sum);
+//     (possibly none, for a program whose package says an answer may be empty);
 //   - or status 1, exactly one line "<program>: <what is wrong>" on standard error, and
 //     standard output holding only whole lines (answers printed before the fault);
 //   - never another status (a crash, a sanitizer report), and within the time limit.
-// The judge (problems::judge, the tests' parsers and brute-force oracles), for a program
+// The judge (problems::judge: the problem packages' readers and brute-force oracles), for a program
 // of the registry: an input it refuses must end with status 1, and one it calls
-// well-formed with status 0 and exactly the oracle's answer (tube-sort: moves that
-// tube-check's rules accept; no answer where the oracle would be too slow).
+// well-formed with status 0 and exactly the oracle's answer (where the program's answers
+// are many, one its answer checker accepts; no answer where the oracle would be too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //
-// Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]
+// Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]; --help, --version
 // TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
 // replayed. Files ending in .desc (a finding's description) are not inputs; a path that
 // does not exist is a bad argument. Programs are taken from DIR, by default the folder
@@ -76,11 +76,12 @@ std::string read_file(const fs::path& path)
     return s.str();
 }
 
-// The range-XOR programs print one line per sum query, and an instance may have none;
-// every other program's answer is at least one line.
+// Whether the program's package says a well-formed instance may have an empty answer
+// (one line per query of a kind, and none asked); every other answer is at least a line.
 bool answer_may_be_empty(const std::string& program)
 {
-    return program.rfind("rangexor-", 0) == 0;
+    const std::optional<problems::target> t = problems::find(program);
+    return t && t->program && t->program->may_print_nothing;
 }
 
 // What breaks the suite's contract in this run, if anything.
@@ -259,10 +260,43 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
     return std::nullopt;
 }
 
-int usage()
+const char* const help_text =
+    "usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]\n"
+    "       fuzz-replay --help | --version\n"
+    "\n"
+    "Runs inputs through the program of a fuzz target and holds every run to three checks:\n"
+    "the contract (status 0 with an answer, or status 1 with one line \"<program>: <what>\"\n"
+    "on standard error; no crash, no sanitizer report, within the time limit), the judge\n"
+    "(the test registry's parser and brute-force oracle) and the siblings (the programs\n"
+    "that must print the same on that input). TARGET is a line of fuzz/targets; without\n"
+    "files, its seed corpus fuzz/corpus/TARGET/ is replayed (a path that does not exist\n"
+    "is a bad argument). The programs are taken from DIR, by default the folder\n"
+    "fuzz-replay is in (a build's bin/).\n"
+    "\n"
+    "  --timeout MS   time limit of one run, in milliseconds (default 5000)\n"
+    "  --bin DIR      the folder of the programs to run\n"
+    "  --help         this text; --version: the version\n"
+    "\n"
+    "Prints each failing input with the program's status and output, then a count.\n"
+    "Exit status: 0 when every input passes, 1 when one fails, 2 on bad arguments (one\n"
+    "line \"fuzz-replay: <what>\" on standard error).\n"
+    "Full reference: docs/fuzzing.md in the source tree.\n";
+
+int usage_error(const std::string& what)
 {
-    std::cerr << "usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]\n";
+    std::cerr << "fuzz-replay: " << what << '\n';
     return 2;
+}
+
+// --help and --version: printed on standard output, status 0 (2 when it cannot be written).
+int print(const std::string& text)
+{
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::cerr << "fuzz-replay: cannot write to standard output\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -272,32 +306,43 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     support::set_sanitizer_exit_codes();
 
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        return print(help_text);
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        return print(std::string("fuzz-replay ") + SUITE_VERSION + "\n");
+    }
     int timeout_ms = 5000;
     std::string bin = support::directory_of_self();
     int i = 1;
-    for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--timeout") {
-            timeout_ms = std::atoi(argv[i + 1]);
-        } else if (option == "--bin") {
-            bin = argv[i + 1];
-            if (!fs::is_directory(bin)) {
-                std::cerr << "fuzz-replay: --bin " << bin << " is not a folder\n";
-                return 2;
+    for (std::string option; i < argc && ((option = argv[i]) == "--timeout" || option == "--bin"); i += 2) {
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--bin") {
+            if (value.empty() || !fs::is_directory(value)) {
+                return usage_error("--bin needs the folder of the programs, not '" + value.substr(0, 80) + "'");
             }
-        } else {
-            return usage();
+            bin = value;
+            continue;
+        }
+        const bool digits = !value.empty() && value.size() <= 7 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+        timeout_ms = digits ? std::stoi(value) : 0;
+        if (timeout_ms <= 0) {
+            return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
+                               value.substr(0, 40) + "'");
         }
     }
-    if (i >= argc || timeout_ms <= 0) {
-        return usage();
+    if (i >= argc) {
+        return usage_error("no TARGET given (see --help)");
+    }
+    if (argv[i][0] == '-') {
+        return usage_error("unknown option " + std::string(argv[i]).substr(0, 40) + " (see --help)");
     }
     const fs::path fuzz_dir = FUZZ_DIR;
     const std::string name = argv[i++];
     const std::optional<target> t = find_target(fuzz_dir / "targets", name);
     if (!t) {
-        std::cerr << "fuzz-replay: no target " << name << " in " << (fuzz_dir / "targets").string() << '\n';
-        return 2;
+        return usage_error("unknown target '" + name.substr(0, 40) + "' (the targets are the lines of fuzz/targets)");
     }
     std::vector<fs::path> sources(argv + i, argv + argc);
     if (sources.empty()) {
@@ -343,7 +388,7 @@ int main(int argc, char** argv)
     std::cout << name << ": " << files.size() - failures << " passed, " << failures << " failed";
     if (!seen.verdicts.empty()) {
         std::cout << " (judged: " << seen.verdicts[verdict_kind::expected] << " by the oracle, "
-                  << seen.verdicts[verdict_kind::check_moves] << " by the move checker, "
+                  << seen.verdicts[verdict_kind::check_moves] << " by the answer checker, "
                   << seen.verdicts[verdict_kind::refused] << " refused, " << seen.verdicts[verdict_kind::unjudged]
                   << " unjudged; " << seen.sibling_runs << " sibling runs)";
     }
