@@ -269,12 +269,11 @@ const char* const help_text =
     "on standard error; no crash, no sanitizer report, within the time limit), the judge\n"
     "(the test registry's parser and brute-force oracle) and the siblings (the programs\n"
     "that must print the same on that input). TARGET is a line of fuzz/targets; without\n"
-    "files, its seed corpus fuzz/corpus/TARGET/ is replayed (a path that does not exist\n"
-    "is a bad argument). The programs are taken from DIR, by default the folder\n"
-    "fuzz-replay is in (a build's bin/).\n"
+    "files, its seed corpus fuzz/corpus/TARGET/ is replayed. The programs are taken from\n"
+    "the folder fuzz-replay is in (a build's bin/).\n"
     "\n"
     "  --timeout MS   time limit of one run, in milliseconds (default 5000)\n"
-    "  --bin DIR      the folder of the programs to run\n"
+    "  --bin DIR      take the programs from DIR\n"
     "  --help         this text; --version: the version\n"
     "\n"
     "Prints each failing input with the program's status and output, then a count.\n"
@@ -315,21 +314,24 @@ int main(int argc, char** argv)
     int timeout_ms = 5000;
     std::string bin = support::directory_of_self();
     int i = 1;
-    for (std::string option; i < argc && ((option = argv[i]) == "--timeout" || option == "--bin"); i += 2) {
+    for (; i < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
+        const std::string option = argv[i];
         const std::string value = i + 1 < argc ? argv[i + 1] : "";
-        if (option == "--bin") {
-            if (value.empty() || !fs::is_directory(value)) {
-                return usage_error("--bin needs the folder of the programs, not '" + value.substr(0, 80) + "'");
+        if (option == "--timeout") {
+            const bool digits = !value.empty() && value.size() <= 7 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            timeout_ms = digits ? std::stoi(value) : 0;
+            if (timeout_ms <= 0) {
+                return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
+                                   value.substr(0, 40) + "'");
             }
+        } else if (option == "--bin") {
             bin = value;
-            continue;
-        }
-        const bool digits = !value.empty() && value.size() <= 7 &&
-                            value.find_first_not_of("0123456789") == std::string::npos;
-        timeout_ms = digits ? std::stoi(value) : 0;
-        if (timeout_ms <= 0) {
-            return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
-                               value.substr(0, 40) + "'");
+            if (value.empty() || !fs::is_directory(bin)) {
+                return usage_error("--bin " + value.substr(0, 200) + " is not a folder");
+            }
+        } else {
+            return usage_error("unknown option " + option.substr(0, 40) + " (see --help)");
         }
     }
     if (i >= argc) {

@@ -22,6 +22,7 @@
 // error flag set. So a failed read looks like the end of input unless it is asked about.
 #pragma once
 
+#include <cctype>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -255,6 +256,13 @@ T read_int(std::istream& in, const char* what)
     T value{};
     const std::ios::iostate before = in.rdstate();
     if (in >> value) {
+#ifdef SUITE_PLANTED_READER_FAULT
+        // A fault planted for one test build only (tests/planted_reader/): the letters that
+        // end a token such as "12x" are dropped, so it passes as 12. No program defines it.
+        while (std::isalpha(in.peek())) {
+            in.get();
+        }
+#endif
         return value;
     }
     detail::int_failed(in, what, value, before);
