@@ -276,6 +276,38 @@ TEST(SolverStress, SmallDomainEnumerated)
     EXPECT_EQ(some.out.rfind("no difference in 5 cases", 0), 0u) << some.out;
 }
 
+// Where a shape narrows the domain the shrinker keeps to it, in the program domain too:
+// bench-mixed promises ranges inside 1 .. n and values below 2^17.
+TEST(SolverStress, ShrinkerKeepsTheShape)
+{
+    const support::run_result r = tool_run::run(
+        "solver-stress", {"rangexor-c", bin("rangexor-c") + " | sed 's/^/1/'", "--shape", "bench-mixed", "--domain", "program",
+                          "--size", "200,40", "--jobs", "4"});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    const std::string instance = reported_instance(r.out);
+    // Each value below 2^17, each range within the values read.
+    std::istringstream in(instance);
+    long long n = 0, q = 0;
+    in >> n >> q;
+    for (long long i = 0; i < n; ++i) {
+        long long v = 0;
+        in >> v;
+        EXPECT_TRUE(0 <= v && v < (1 << 17)) << r.out;
+    }
+    for (long long k = 0; k < q; ++k) {
+        long long kind = 0, l = 0, rr = 0, x = 0;
+        in >> kind >> l >> rr;
+        EXPECT_TRUE(1 <= l && l <= rr && rr <= std::max(n, 1LL)) << r.out;
+        if (kind != 1) {
+            in >> x;
+        }
+        if (kind == 3) {
+            char op = 0;
+            in >> op;
+        }
+    }
+}
+
 // The shrinker keeps to minwindow's domain, the instances its 64-bit arithmetic computes
 // exactly: from a huge instance whose two values near 2^62 are balanced by negative ones,
 // dropping the negative ones gives sums beyond 64 bits, which minwindow refuses (and a
