@@ -785,10 +785,13 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
                     break;
                 }
             }
-            std::string instance = make_instance(s, *c);
+            std::string instance;
             case_result r;
             try {
+                instance = make_instance(s, *c);
                 r = cmp.run(instance);
+            } catch (const std::bad_alloc&) {
+                r.cannot = "out of memory for the case";
             } catch (const std::exception& e) {
                 r.cannot = e.what();
             }
