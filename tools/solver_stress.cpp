@@ -21,7 +21,6 @@
 // every instance before reading it).
 // Cost: two runs per case; the shrinker makes at most --shrink-runs candidate runs.
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -29,11 +28,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
