@@ -16,7 +16,8 @@ run and the median of the rounds' own ratios, with the lowest and highest round.
 
 Modes: --cold (the default) measures the single run a user gets: before each timed run the
 runner lets the machine sit for --idle seconds after any of its own runs that used much
-memory, so the kernel has handed that freed memory back and the next program does not
+memory (and, where the kernel counts it, until free memory has been reported to the host
+since), so the kernel has handed that freed memory back and the next program does not
 inherit it; the compared run and the program alternate which goes first. --warm times each
 run straight after an untimed run of the same command (the back-to-back case). --both
 times both, round by round, and prints them on adjacent rows.
