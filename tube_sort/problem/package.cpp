@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tube_sort/problem/instances.hpp"
+#include "tube_sort/problem/validator.hpp"
 
 namespace tube_package {
 
@@ -12,13 +13,18 @@ namespace {
 
 using problems::dims;
 
+// The puzzle and the moves read and replayed by the validator, with tube-check's rules
+// but not its code (tube_sort/tests hold tube-check to the same verdicts).
 std::optional<std::string> sorts(std::string_view puzzle, std::string_view answer)
 {
-    tube_check::verdict v = check_moves(puzzle, answer);
-    return v.valid ? std::nullopt : std::optional<std::string>(std::move(v.reason));
+    const auto read = tube_validator::validate(puzzle);
+    if (!read.instance) {
+        return "the puzzle is malformed: " + read.why;
+    }
+    return tube_validator::sorts(*read.instance, answer);
 }
 
-// A puzzle has many right answers: any move list tube-check accepts is one.
+// A puzzle has many right answers: any move list that tube-check's rules accept is one.
 const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts};
 
 struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape, tube_instances::parse,
@@ -49,7 +55,22 @@ const problems::package& package()
         {"tube-sort", "moves that sort two-ball tubes by colour through one empty tube", {}, "N: n tubes (and colours)",
          {6, 0}, {10000000, 0}, false, {40, 0}},
         {{{"tube-sort", "any puzzle: colours 1 .. n, each on exactly two balls", 0, false, &moves_checker}, {}}},
-        tube_instances::shapes(), {});
+        tube_instances::shapes(), {},
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"tube-sort",
+         {{"dealt", {0, 0}},
+          {"dealt", {1, 0}},
+          {"loops", {2, 0}},
+          {"directed", {2, 0}},
+          {"one-chain", {3, 0}},
+          {"alternating", {4, 0}},
+          {"dealt", {5, 0}},
+          {"short-cycles", {30, 0}}},
+         {200000, 0},
+         {},
+         {},
+         {}});
     return p;
 }
 
