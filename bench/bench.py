@@ -82,11 +82,11 @@ COSTS = {
 }
 
 
-def cost(spec):
+def cost(documented):
     """(label, f) from a name in COSTS or a (label, function) pair."""
-    if isinstance(spec, str):
-        return spec, COSTS[spec]
-    return spec
+    if isinstance(documented, str):
+        return documented, COSTS[documented]
+    return documented
 
 
 # ---------------------------------------------------------------- what rooms describe
