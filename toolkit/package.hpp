@@ -153,7 +153,9 @@ struct test_recipe {
     std::string_view program;                    // the program a problem as a whole is judged by
     std::vector<recipe_case> small;              // small edge cases
     dims full;                                   // the full size: every shape is made at it
-    std::vector<std::pair<std::string_view, dims>> full_for;   // a smaller full size for a program
+    // A smaller full size for a program (its cost), or for a shape whose instances are
+    // smaller anyway (so that the test's name gives its real size).
+    std::vector<std::pair<std::string_view, dims>> full_for;
     std::vector<recipe_case> extremes;           // full-size cases with extreme dimensions
     // (program, example stem): examples that run on a program outside its domain.
     std::vector<std::pair<std::string_view, std::string_view>> samples_not_for;

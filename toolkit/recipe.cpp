@@ -110,7 +110,13 @@ std::vector<test_spec> test_set(const target& program)
         add(c.shape, c.size, test_group::small);
     }
     for (const shape_info& s : shapes(p)) {
-        add(s.name, full, test_group::full);
+        dims size = full;
+        for (const auto& [name, d] : r.full_for) {
+            if (name == s.name) {
+                size = capped(d, full);
+            }
+        }
+        add(s.name, size, test_group::full);
     }
     for (const recipe_case& c : r.extremes) {
         add(c.shape, c.size, test_group::extreme);

@@ -497,12 +497,13 @@ int main(int argc, char** argv)
         return cli::usage_failure(tool, e);
     }
     try {
+        int status = 0;
         if (s.list) {
             print_list(s);
-            return std::fflush(stdout) == 0 ? 0 : 2;
+        } else {
+            status = run_all(s);
         }
-        const int status = run_all(s);
-        if (std::fflush(stdout) != 0) {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "%s: cannot write the report: %s\n", tool, std::strerror(errno));
             return 2;
         }

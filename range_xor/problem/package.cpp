@@ -168,7 +168,7 @@ const problems::package& package()
           {"spare-cells", {100, 100}},
           {"narrow", {1000, 1000}}},
          {200000, 200000},
-         {},
+         {{"narrow", {rangexor_instances::narrow_max_n, 200000}}},
          {{"spare-cells", {1, 200000}}, {"mixed", {200000, 0}}},
          {}});
     return p;

@@ -58,7 +58,7 @@ const problems::package& package()
           {"mixed", {8, 8}},
           {"forward", {100, 100}}},
          {1000000, 1000000},
-         {},
+         {{"one-char", {1000000, 1}}},
          {{"forward", {1000000, 1}}, {"repeats", {1, 1000000}}},
          {}});
     return p;

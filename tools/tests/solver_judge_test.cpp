@@ -254,6 +254,20 @@ TEST(SolverJudge, BadArguments)
     EXPECT_NE(missing.err.find("\nsolver-judge: the candidate cannot be started (sh exits 127"), std::string::npos) << missing.err;
 }
 
+TEST(SolverJudge, ReportThatCannotBeWritten)
+{
+    support::run_limits to_full;
+    to_full.stdout_path = "/dev/full";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"range-xor", "--list"}, {"tube-sort", bin("tube-sort"), "--tests", "01-tube-sort"}}) {
+        std::vector<std::string> argv = {bin("solver-judge")};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const support::run_result r = support::run_process(argv, "", to_full);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find("solver-judge: cannot write the report: "), std::string::npos) << r.err;
+    }
+}
+
 TEST(SolverJudge, HelpAndVersion)
 {
     const support::run_result help = tool_run::run("solver-judge", {"--help"});
