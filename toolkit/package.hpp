@@ -30,6 +30,11 @@ struct answer_checker {
     std::string_view name;    // the rules it applies, named in reports ("<name>: <reason>")
     std::string_view fault;   // what a refused answer does wrong, after "the " / "the candidate's "
     std::optional<std::string> (*check)(std::string_view input, std::string_view answer) = nullptr;
+    // How long an accepted answer is, in `unit`s (tube-sort: its moves), where answers
+    // may be longer than they need be; null where all are alike. solver-stress tells a
+    // candidate whose answers are longer than the program's (a failure with --fewest).
+    std::int64_t (*length)(std::string_view input, std::string_view answer) = nullptr;
+    std::string_view unit;
 };
 
 enum class verdict_kind {
@@ -96,6 +101,21 @@ bool holds_on(const instance_kit::parsed<Instance>& read, Holds&& holds)
 
 using candidate_visit = std::function<bool(const std::string& candidate)>;
 
+// The two domains a problem's instances are drawn from. The statement domain is what a
+// contestant's solution may assume from the problem's format and limits as the room's
+// README states them (positions inside the array, counts of at least 1 where the format
+// says so, values in their stated range, ...); the program domain is wider: every
+// instance a program of the suite answers in its documented way, the edges where each
+// answers in its own way (spare cells, W <= 0, odd n, ...) included.
+enum class domain { statement, program };
+
+// A problem's statement domain in one line (empty: the same as its programs' domains),
+// and its full size: the size of the large cases a stress run includes by default.
+struct statement_info {
+    std::string_view what;
+    dims full;
+};
+
 // A package's hooks. `program` is the position of a program in the package's list (a
 // problem as a whole is read as its first program, whose reader accepts its instances);
 // `shape` the position of a shape in its list.
@@ -105,6 +125,17 @@ struct package_hooks {
     std::function<verdict(std::size_t program, std::string_view text)> judge;
     std::function<bool(std::size_t program, std::size_t shape, std::string_view text, const candidate_visit& visit)>
         smaller;
+    // The statement domain: an instance text of the program's domain brought into it
+    // (nothing when the text is no instance); the smaller candidates within it; a large
+    // instance (of the size given, extreme values) of either domain; and every instance up
+    // to `limit` when there are at most `most` (none when there are more, or the room
+    // cannot list them).
+    std::function<std::optional<std::string>(std::size_t program, std::string_view text)> into_statement;
+    std::function<bool(std::size_t program, std::size_t shape, domain d, std::string_view text,
+                       const candidate_visit& visit)>
+        smaller_in;
+    std::function<std::string(std::size_t program, support::rng& g, dims size, domain d)> large;
+    std::function<std::vector<std::string>(std::size_t program, dims limit, domain d, std::size_t most)> enumerate;
 };
 
 // One generated test of a test recipe (seeds are not listed: secret test k is made with
@@ -137,6 +168,7 @@ struct package {
     std::vector<agreement> agreements;
     package_hooks hooks;
     test_recipe recipe;
+    statement_info statement;
 };
 
 // One program of a room's package: what the tools show of it, and the room's own facts
@@ -191,7 +223,15 @@ package room_package(problem_info problem, const std::vector<program_entry<typen
 {
     using instance = typename Room::instance;
     using shape = typename Room::shape;
-    package p{std::move(problem), {}, std::move(shapes), std::move(agreements), {}, std::move(recipe)};
+    package p{std::move(problem), {}, std::move(shapes), std::move(agreements), {}, std::move(recipe), {}};
+    if constexpr (requires { Room::statement; }) {
+        p.statement.what = Room::statement;
+    }
+    if constexpr (requires { Room::full; }) {
+        p.statement.full = Room::full;
+    } else {
+        p.statement.full = p.problem.largest;
+    }
     std::vector<typename Room::program> facts;
     for (const auto& entry : programs) {
         p.programs.push_back(entry.info);
@@ -212,6 +252,62 @@ package room_package(problem_info problem, const std::vector<program_entry<typen
         return parsed.instance && Room::smaller(*parsed.instance, [&](const instance& c) {
                    return Room::keeps(c, static_cast<shape>(s), f) && visit(Room::render(c));
                });
+    };
+    // Into the statement domain, where the room narrows it.
+    const auto into = [](instance& in, const typename Room::program& f) {
+        if constexpr (requires { Room::to_statement(in, f); }) {
+            Room::to_statement(in, f);
+        }
+    };
+    p.hooks.into_statement = [facts, into](std::size_t program, std::string_view text) -> std::optional<std::string> {
+        const auto& f = facts.at(program);
+        auto parsed = Room::parse(text, f);
+        if (!parsed.instance) {
+            return std::nullopt;
+        }
+        into(*parsed.instance, f);
+        return Room::render(*parsed.instance);
+    };
+    // The candidates of the statement domain: each brought into it and kept when it is
+    // still in the program's domain and the shape's.
+    p.hooks.smaller_in = [facts, into](std::size_t program, std::size_t s, domain d, std::string_view text,
+                                       const candidate_visit& visit) {
+        const auto& f = facts.at(program);
+        const auto parsed = Room::parse(text, f);
+        return parsed.instance && Room::smaller(*parsed.instance, [&](const instance& c) {
+                   if (d == domain::program) {
+                       return Room::keeps(c, static_cast<shape>(s), f) && visit(Room::render(c));
+                   }
+                   instance t = c;
+                   into(t, f);
+                   return Room::keeps(t, static_cast<shape>(s), f) && visit(Room::render(t));
+               });
+    };
+    p.hooks.large = [facts, into](std::size_t program, support::rng& g, dims full, domain d) {
+        const auto& f = facts.at(program);
+        instance in = [&] {
+            if constexpr (requires { Room::make_large(g, full, d, f); }) {
+                return Room::make_large(g, full, d, f);
+            } else {
+                return Room::make(g, full, shape{}, f);
+            }
+        }();
+        if (d == domain::statement) {
+            into(in, f);
+        }
+        return Room::render(in);
+    };
+    p.hooks.enumerate = [facts, into](std::size_t program, dims limit, domain d, std::size_t most) {
+        std::vector<std::string> texts;
+        if constexpr (requires { Room::all(limit, most); }) {
+            for (instance& in : Room::all(limit, most)) {
+                if (d == domain::statement) {
+                    into(in, facts.at(program));
+                }
+                texts.push_back(Room::render(in));
+            }
+        }
+        return texts;
     };
     return p;
 }

@@ -163,6 +163,44 @@ bool smaller(const target& t, std::size_t shape, std::string_view input, const c
     return package_of(*t.problem).hooks.smaller(index_of(t), shape, input, visit);
 }
 
+const statement_info& statement(const problem_info& p) { return package_of(p).statement; }
+
+dims full_size(const target& t)
+{
+    const dims full = statement(*t.problem).full, top = largest(t);
+    return {std::min(full.first, top.first), std::min(full.second, top.second)};
+}
+
+std::optional<std::string> into_statement(const target& t, std::string_view text)
+{
+    return package_of(*t.problem).hooks.into_statement(index_of(t), text);
+}
+
+std::string generate(const target& t, std::uint64_t seed, dims size, std::size_t shape, domain d)
+{
+    std::string text = generate(t, seed, size, shape);
+    if (d == domain::statement) {
+        text = into_statement(t, text).value_or(text);
+    }
+    return text;
+}
+
+bool smaller(const target& t, std::size_t shape, domain d, std::string_view input, const candidate_visit& visit)
+{
+    return package_of(*t.problem).hooks.smaller_in(index_of(t), shape, d, input, visit);
+}
+
+std::string generate_large(const target& t, std::uint64_t seed, domain d)
+{
+    support::rng g(seed);
+    return package_of(*t.problem).hooks.large(index_of(t), g, full_size(t), d);
+}
+
+std::vector<std::string> enumerate(const target& t, dims limit, domain d, std::size_t most)
+{
+    return package_of(*t.problem).hooks.enumerate(index_of(t), limit, d, most);
+}
+
 std::optional<std::string> judged_fault(const verdict& v, std::string_view input, int status, std::string_view out)
 {
     switch (v.kind) {

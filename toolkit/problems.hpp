@@ -74,6 +74,19 @@ bool smaller(const target& t, std::size_t shape, std::string_view input, const c
 // error is the caller's.)
 std::optional<std::string> judged_fault(const verdict& v, std::string_view input, int status, std::string_view out);
 
+// The statement domain (see package.hpp): its description and full size, generating in
+// it (an instance of the program's domain brought into it), its smaller candidates, the
+// large cases of a domain (the full size, or the target's largest when smaller, with
+// extreme values), and every instance up to `limit` when there are at most `most`
+// (empty otherwise).
+const statement_info& statement(const problem_info& p);
+dims full_size(const target& t);
+std::string generate(const target& t, std::uint64_t seed, dims size, std::size_t shape, domain d);
+std::optional<std::string> into_statement(const target& t, std::string_view text);
+bool smaller(const target& t, std::size_t shape, domain d, std::string_view input, const candidate_visit& visit);
+std::string generate_large(const target& t, std::uint64_t seed, domain d);
+std::vector<std::string> enumerate(const target& t, dims limit, domain d, std::size_t most);
+
 // Bytes as a C string literal body, cut after `limit` bytes: how reports quote a text.
 std::string shown(std::string_view text, std::size_t limit = 600);
 

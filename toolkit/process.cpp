@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -150,7 +151,10 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    short flags = POSIX_SPAWN_SETSIGDEF;
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);   // the caller may block signals to handle them in one thread
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
     if (limits.own_group) {
         posix_spawnattr_setpgroup(&attr, 0);
         flags |= POSIX_SPAWN_SETPGROUP;
@@ -171,7 +175,12 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     if (rc != 0) {
         throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
     }
-    in.close_read();
+    if (limits.watch) {
+        limits.watch(pid, true);
+    }
+    if (!limits.count_input_read) {
+        in.close_read();
+    }
     out.close_write();
     err.close_write();
     if (!limits.stdout_path.empty()) {
@@ -256,6 +265,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
             }
             const std::string why = std::strerror(errno);
             kill_child();
+            if (limits.watch) {
+                limits.watch(pid, false);
+            }
             waitpid(pid, nullptr, 0);
             throw std::runtime_error("poll: " + why);
         }
@@ -291,6 +303,13 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         }
     }
     in.close_write();
+    if (limits.count_input_read) {
+        int left = 0;
+        if (ioctl(in.fd[0], FIONREAD, &left) == 0 && left >= 0) {
+            result.input_read = written - std::min(written, static_cast<std::size_t>(left));
+        }
+        in.close_read();
+    }
 
     // The child may live on after closing its outputs: the time limit holds here too.
     // It is waited for without being reaped, so that its group can still be named.
@@ -301,6 +320,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         if (waitid(P_PID, static_cast<id_t>(pid), &info, flags) < 0) {
             if (errno == EINTR) {
                 continue;
+            }
+            if (limits.watch) {
+                limits.watch(pid, false);
             }
             throw std::runtime_error(std::string("waitid: ") + std::strerror(errno));
         }
@@ -320,6 +342,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     if (limits.own_group) {
         kill(-pid, SIGKILL);
     }
+    if (limits.watch) {
+        limits.watch(pid, false);
+    }
     result.seconds = std::chrono::duration<double>(clock::now() - started).count();
     int status = 0;
     rusage usage{};
@@ -330,6 +355,8 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         result.over_memory = true;   // a peak between two samples
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.term_signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ struct run_result {
     double seconds = 0;       // wall time from the start to the exit of the child
     std::int64_t peak_kib = 0;   // peak resident memory of the child and of the children
                                  // it waited for (wait4's rusage), in KiB
+    // How the child ended, from its wait status: an exit code (-1 when killed), or the
+    // signal that killed it (0 when it exited), which `status` folds into one number.
+    int exit_code = -1;
+    int term_signal = 0;
+    std::size_t input_read = 0;   // bytes of `input` the child took (with count_input_read)
 };
 
 struct run_limits {
@@ -34,13 +40,20 @@ struct run_limits {
     std::int64_t memory_kib = 0;               // 0: none; else the resident memory of the
                                                // child's group (own_group) or of the child,
                                                // sampled every 20 ms, ends the run past it
+    // Measure how much of the input the child read (run_result::input_read): the input
+    // pipe's read end stays open here too, and what is left in it at the end was not read.
+    bool count_input_read = false;
+    // Called with the child's pid (its group's id with own_group) once it runs, with
+    // running = true, and again with false just before it is reaped: a caller that must
+    // end children from elsewhere (a signal) knows which are alive.
+    std::function<void(int pid, bool running)> watch;
 };
 
 // Runs argv[0] (a path) with `argv` as its arguments and `input` on standard input. At the
 // time limit, or when either output passes its limit, the child is killed with SIGKILL (its
 // whole group when it leads one). A group's other members are killed when the run ends
-// in any case. The same happens when the resident memory passes limits.memory_kib.
-// Throws std::runtime_error when it cannot be started.
+// in any case. The same happens when the resident memory passes limits.memory_kib. The
+// child starts with no signal blocked. Throws std::runtime_error when it cannot be started.
 run_result run_process(const std::vector<std::string>& argv, std::string_view input, const run_limits& limits = {});
 
 // Makes a sanitizer report end a child with a status no program uses (1 is the suite's

@@ -40,7 +40,9 @@ struct arguments {
     }
 };
 
-inline arguments parse_arguments(int argc, char** argv, const std::vector<std::string_view>& names)
+// `flags` are the names among `names` that take no value (their value is "").
+inline arguments parse_arguments(int argc, char** argv, const std::vector<std::string_view>& names,
+                                 const std::vector<std::string_view>& flags = {})
 {
     arguments a;
     for (int i = 1; i < argc; ++i) {
@@ -67,7 +69,16 @@ inline arguments parse_arguments(int argc, char** argv, const std::vector<std::s
                 throw usage_error{"--" + name + " is given twice"};
             }
         }
-        if (eq != std::string_view::npos) {
+        bool flag = false;
+        for (std::string_view f : flags) {
+            flag = flag || f == name;
+        }
+        if (flag) {
+            if (eq != std::string_view::npos) {
+                throw usage_error{"--" + name + " takes no value"};
+            }
+            a.options.emplace_back(name, "");
+        } else if (eq != std::string_view::npos) {
             a.options.emplace_back(name, std::string(arg.substr(eq + 1)));
         } else if (i + 1 < argc) {
             a.options.emplace_back(name, argv[++i]);
@@ -122,6 +133,18 @@ inline problems::dims parse_size(std::string_view text, const problems::target& 
     d.second = static_cast<std::int64_t>(
         parse_number(text.substr(comma + 1), "the second size of --size", static_cast<std::uint64_t>(top.second)));
     return d;
+}
+
+// --domain's value: "statement" or "program".
+inline problems::domain parse_domain(std::string_view text)
+{
+    if (text == "statement") {
+        return problems::domain::statement;
+    }
+    if (text == "program") {
+        return problems::domain::program;
+    }
+    throw usage_error{"--domain is statement or program, not '" + std::string(text.substr(0, 40)) + "'"};
 }
 
 inline problems::target parse_target(std::string_view name, std::string_view what)

@@ -1,11 +1,14 @@
 // instance-gen: prints one well-formed instance of a problem of the suite, or of one
 // program's domain, on standard output.
 //
-// Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]; --list prints
+// Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]
+//        [--domain statement|program] [--large]; --list prints
 // the problems, their programs and domains, sizes and shapes (from the registry of problem
 // packages); --help, --version; --testdata DIR PROBLEM writes a problem's judge-ready test
 // data (testdata.hpp). PROBLEM names a problem or a program, whose own domain the
-// instance then keeps to. The same arguments give the same bytes on every
+// instance then keeps to; --domain statement keeps it to what the problem's statement
+// promises too, and --large makes one of the full size with extreme values (the large
+// cases of solver-stress). The same arguments give the same bytes on every
 // machine: the instance comes from the suite's portable PRNG seeded with S (default 1).
 // Bad arguments: one line "instance-gen: <what>" and status 2; an output that cannot be
 // written: one line and status 1. Cost: linear in the instance's size.
@@ -30,7 +33,7 @@ std::string help()
     for (const problems::problem_info& p : problems::problem_list()) {
         names += (names.empty() ? "" : ", ") + std::string(p.name);
     }
-    return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]\n"
+    return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME] [--domain D] [--large]\n"
            "       instance-gen --testdata DIR PROBLEM\n"
            "       instance-gen --list | --help | --version\n"
            "\n"
@@ -43,6 +46,9 @@ std::string help()
            "  --seed S        seed of the generator, 0 .. 18446744073709551615 (default 1)\n"
            "  --size K[,K2]   the instance's size (what K and K2 count depends on the problem)\n"
            "  --shape NAME    the kind of instance (default: the problem's first shape)\n"
+           "  --domain D      program (default: every instance the program answers) or statement\n"
+           "                  (also within what the problem's statement promises)\n"
+           "  --large         the full size with extreme values, whatever --size and --shape say\n"
            "  --list          the problems, their programs and domains, sizes and shapes\n"
            "  --version       the version\n"
            "  --testdata DIR  write PROBLEM's fixed test set (solver-judge's) as judge-ready data:\n"
@@ -91,7 +97,9 @@ int main(int argc, char** argv)
             text = std::string(tool) + " " + SUITE_VERSION + "\n";
         } else if (only == "--list") {
             text = list();
-        } else if (const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape", "testdata"}); a.help) {
+        } else if (const cli::arguments a = cli::parse_arguments(
+                       argc, argv, {"seed", "size", "shape", "domain", "large", "testdata"}, {"large"});
+                   a.help) {
             text = help();
         } else if (const auto dir = a.option("testdata")) {
             text = testdata_command(a, *dir);
@@ -107,7 +115,10 @@ int main(int argc, char** argv)
             const problems::dims size = size_text ? cli::parse_size(*size_text, t) : t.problem->usual;
             const auto shape_text = a.option("shape");
             const std::size_t shape = shape_text ? cli::parse_shape(*shape_text, t) : 0;
-            text = problems::generate(t, seed, size, shape);
+            const auto domain_text = a.option("domain");
+            const problems::domain domain = domain_text ? cli::parse_domain(*domain_text) : problems::domain::program;
+            text = a.option("large") ? problems::generate_large(t, seed, domain)
+                                     : problems::generate(t, seed, size, shape, domain);
         }
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);

@@ -1,34 +1,53 @@
 // solver-stress: runs a user's solver against a program of the suite on generated
-// instances of the program's domain, stops at the first case where the solver's answer
-// differs (or it crashes, exits non-zero or runs out of time), shrinks that instance
-// while the failure remains, and prints it with both answers and a command line that
-// reproduces it.
+// instances, stops at the first case where the solver fails (another answer, compared
+// token by token as judges do or byte for byte with --exact; a crash, a status other
+// than 0, a time-out), shrinks that instance while the failure remains, and reports it
+// with both answers, where they first differ, and a command line that reproduces it.
 //
 // Usage: solver-stress PROGRAM CANDIDATE [--cases N] [--seed S] [--size K[,K2]]
-//                      [--shape NAME] [--timeout SECONDS] [--shrink-runs N]
+//                      [--shape NAME] [--exact] [--fewest] [--timeout SECONDS]
+//                      [--shrink-runs N] [--jobs N] [--save DIR] [--json]
 // PROGRAM is a program of the suite, found beside solver-stress or given by its path.
 // CANDIDATE is one command line, run by /bin/sh, that reads an instance on standard
 // input; instance data only ever reaches it on standard input. Where PROGRAM's answers
 // are many (its package declares an answer checker), a candidate's answer is held to the
-// checker instead of compared.
-// Exit status: 0 no difference, 1 a difference found, 2 a usage error or a comparison
-// that cannot run (the candidate cannot be started, PROGRAM fails).
+// checker instead of compared, and one longer than PROGRAM's is told (tube-sort: more
+// moves; a failure with --fewest).
+// Cases run on --jobs processes at once; the case reported is the first failing one by
+// number, as in a run of one job. SIGINT, SIGTERM and SIGHUP end every running child's
+// process group before solver-stress dies of the signal.
+// Exit status: 0 no difference, 1 a failure found, 2 a usage error, a report that cannot
+// be written, or a comparison that cannot run (PROGRAM fails; the candidate fails on
+// every instance before reading it).
 // Cost: two runs per case; the shrinker makes at most --shrink-runs candidate runs.
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
+
+#ifndef SUITE_VERSION
+#define SUITE_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -38,55 +57,37 @@ const char* const tool = "solver-stress";
 constexpr std::size_t output_limit = std::size_t{64} << 20;
 // A failure by time-out costs the whole limit per run: its shrinking is kept short.
 constexpr std::uint64_t timeout_shrink_runs = 20;
+// The most of one text (instance or answer) a report prints; beyond it the head and
+// the tail are shown and the whole case goes to files.
+constexpr std::size_t shown_limit = 2048;
 
 std::string help()
 {
-    return "usage: solver-stress PROGRAM CANDIDATE [--cases N] [--seed S] [--size K[,K2]]\n"
-           "                     [--shape NAME] [--timeout SECONDS] [--shrink-runs N]\n"
-           "\n"
-           "Runs CANDIDATE, your solver, against PROGRAM, a program of the suite, on instances of\n"
-           "PROGRAM's domain made by the generator of instance-gen, and stops at the first case where\n"
-           "CANDIDATE's standard output differs from PROGRAM's (for tube-sort: where its moves do not\n"
-           "sort the puzzle by tube-check's rules), or where it crashes, exits with a status other than\n"
-           "0, or runs out of time. The failing instance is then shrunk (fewer queries, values, points,\n"
-           "tubes, rows, ...; smaller numbers) while the failure remains, and printed with both answers\n"
-           "and one command line that reproduces it.\n"
-           "\n"
-           "  PROGRAM             a program of the suite (below), looked for beside solver-stress, or its path\n"
-           "  CANDIDATE           one command line for /bin/sh, e.g. ./mine or 'python3 mine.py';\n"
-           "                      it reads the instance on standard input\n"
-           "  --cases N           how many instances to try (default 1000)\n"
-           "  --seed S            seed of the run (default 1); a case is reproduced by the\n"
-           "                      instance-gen command printed with it\n"
-           "  --size K[,K2]       the largest instance size; each case takes a random size up to it,\n"
-           "                      the edges (0, 1, the limit) often (default: per problem, below)\n"
-           "  --shape NAME        only instances of this shape (default: a random shape per case)\n"
-           "  --timeout SECONDS   time limit of each run (default 10); the candidate's whole process\n"
-           "                      group is killed at it\n"
-           "  --shrink-runs N     most candidate runs the shrinker makes (default 500; 20 when the\n"
-           "                      failure is a time-out)\n"
-           "\n"
-           "Progress (cases done, rate) goes to standard error on long runs.\n"
-           "Exit status: 0 no difference, 1 a difference found, 2 a usage error (one line\n"
-           "\"solver-stress: <what>\") or a comparison that cannot run (the candidate cannot be\n"
-           "started, PROGRAM fails).\n"
-           "\n"
-           "Programs that must agree (a way to see the tool at work: one as PROGRAM, the other as\n"
-           "CANDIDATE, with the shape given):\n" +
-           [] {
-               std::string s;
-               for (const problems::agreement& a : problems::agreements()) {
-                   std::string names;
-                   for (std::string_view p : a.programs) {
-                       names += (names.empty() ? "" : ", ") + std::string(p);
-                   }
-                   s += "  " + names + ": " + std::string(a.where) +
-                        (a.shape.empty() ? "" : " (--shape " + std::string(a.shape) + ")") + "\n";
-               }
-               return s;
-           }() +
-           "\nProblems (the default size is solver-stress's limit of the random sizes):\n" +
-           cli::describe_problems(true);
+    return "usage: solver-stress PROGRAM CANDIDATE [options] | --help | --version\n"
+           "Runs CANDIDATE, your solver, against PROGRAM, a program of the suite, on generated\n"
+           "instances and stops at the first case where it fails: another answer (tokens compared,\n"
+           "as judges do), a crash, an exit status other than 0, or a time-out. That instance is\n"
+           "shrunk while it still fails and reported with both answers and a command reproducing it.\n"
+           "  PROGRAM            a program of the suite (found beside solver-stress) or its path\n"
+           "  CANDIDATE          one command line for /bin/sh, e.g. ./mine or 'python3 mine.py'\n"
+           "  --cases N          how many instances to try (default 1000; 1 in 25 at the full size;\n"
+           "                     a domain of at most N instances is enumerated instead)\n"
+           "  --seed S           seed of the run (default 1)\n"
+           "  --size K[,K2]      largest size of the random cases (default: per problem)\n"
+           "  --shape NAME       only instances of this shape (instance-gen --list lists them)\n"
+           "  --domain NAME      statement (default: what the problem's statement promises) or\n"
+           "                     program (every instance PROGRAM answers, its own edges included)\n"
+           "  --exact            compare the answers byte for byte instead of token by token\n"
+           "  --fewest           tube-sort: a valid answer with more moves than tube-sort's fails\n"
+           "  --timeout SECONDS  time limit of each run (default 10)\n"
+           "  --shrink-runs N    most candidate runs the shrinker makes (default 500)\n"
+           "  --jobs N           cases run at once (default: the processors available)\n"
+           "  --save DIR         write the case to DIR: case.in, expected.out, got.out, reproduce.sh\n"
+           "  --json             one JSON report on standard output instead of the text one\n"
+
+           "Exit status: 0 no difference, 1 a failure found, 2 bad arguments or a comparison that\n"
+           "cannot run (PROGRAM fails, the candidate fails on every instance before reading it).\n"
+           "Full reference: man solver-stress (the README's \"Testing your own solver\").\n";
 }
 
 struct settings {
@@ -99,13 +100,36 @@ struct settings {
     std::optional<std::size_t> shape;
     double timeout = 10;
     std::uint64_t shrink_runs = 500;
+    bool exact = false;
+    bool fewest = false;
+    bool json = false;
+    unsigned jobs = 1;
+    std::string save_dir;
+    problems::domain domain = problems::domain::statement;
+    bool size_given = false;
 };
 
-settings parse(int argc, char** argv, bool& help_only)
+unsigned available_processors()
 {
-    const cli::arguments a = cli::parse_arguments(argc, argv, {"cases", "seed", "size", "shape", "timeout", "shrink-runs"});
-    help_only = a.help;
-    if (a.help) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+enum class request { run, help, version };
+
+settings parse(int argc, char** argv, request& what)
+{
+    const cli::arguments a = cli::parse_arguments(
+        argc, argv,
+        {"cases", "seed", "size", "shape", "timeout", "shrink-runs", "jobs", "save", "domain", "exact", "fewest", "json",
+         "version"},
+        {"exact", "fewest", "json", "version"});
+    what = a.help ? request::help : a.option("version") ? request::version : request::run;
+    if (what != request::run) {
         return {};
     }
     if (a.words.size() != 2) {
@@ -114,6 +138,9 @@ settings parse(int argc, char** argv, bool& help_only)
                                                     "that holds blanks, e.g. 'python3 mine.py'"};
     }
     settings s;
+    s.exact = a.option("exact").has_value();
+    s.fewest = a.option("fewest").has_value();
+    s.json = a.option("json").has_value();
     const std::string& given = a.words[0];
     const auto slash = given.rfind('/');
     const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
@@ -130,6 +157,10 @@ settings parse(int argc, char** argv, bool& help_only)
     if (s.candidate.find_first_not_of(" \t\n") == std::string::npos) {
         throw cli::usage_error{"CANDIDATE is an empty command"};
     }
+    const problems::answer_checker* checker = problems::read_as(s.program).checker;
+    if (s.fewest && !(checker && checker->length)) {
+        throw cli::usage_error{"--fewest is for programs whose valid answers differ in length (tube-sort)"};
+    }
     if (const auto v = a.option("cases")) {
         s.cases = cli::parse_number(*v, "--cases", 1000000000000ULL);
         if (s.cases == 0) {
@@ -144,6 +175,10 @@ settings parse(int argc, char** argv, bool& help_only)
     s.limit.first = std::min(s.limit.first, top.first);
     if (const auto v = a.option("size")) {
         s.limit = cli::parse_size(*v, s.program);
+        s.size_given = true;
+    }
+    if (const auto v = a.option("domain")) {
+        s.domain = cli::parse_domain(*v);
     }
     if (const auto v = a.option("shape")) {
         s.shape = cli::parse_shape(*v, s.program);
@@ -154,23 +189,98 @@ settings parse(int argc, char** argv, bool& help_only)
     if (const auto v = a.option("shrink-runs")) {
         s.shrink_runs = cli::parse_number(*v, "--shrink-runs", 1000000);
     }
+    s.jobs = available_processors();
+    if (const auto v = a.option("jobs")) {
+        s.jobs = static_cast<unsigned>(cli::parse_number(*v, "--jobs", 1024));
+        if (s.jobs == 0) {
+            throw cli::usage_error{"--jobs must be at least 1"};
+        }
+    }
+    if (const auto v = a.option("save")) {
+        if (v->empty()) {
+            throw cli::usage_error{"--save needs a folder"};
+        }
+        s.save_dir = *v;
+    }
     return s;
 }
 
-// ---- one comparison
+// ---- ending every child's process group on SIGINT, SIGTERM and SIGHUP
 
-// Why the candidate failed on an instance, with both sides' outputs.
-struct failure {
-    std::string what;           // "the answers differ", "exit status 3", ...
-    std::string reference;      // PROGRAM's output
-    support::run_result candidate;
-    std::string detail;         // the answer checker's reason, where PROGRAM has one
+// The children running now (each leads its own process group). One thread waits for
+// the signals, which every other thread blocks: it ends these groups, then lets the
+// signal kill solver-stress, so the caller sees the usual status of that signal.
+class children {
+public:
+    static children& all()
+    {
+        static children c;
+        return c;
+    }
+
+    void watch(int pid, bool running)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!running) {
+            pids_.erase(pid);
+        } else if (stopping_) {
+            kill(-pid, SIGKILL);   // started while the signal was handled
+        } else {
+            pids_.insert(pid);
+        }
+    }
+
+    void end_all()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        for (int pid : pids_) {
+            kill(-pid, SIGKILL);
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<int> pids_;
+    bool stopping_ = false;
 };
 
-// Thrown when the comparison cannot go on: the candidate cannot be started, PROGRAM fails.
-struct cannot_compare {
-    std::string what;
-};
+// The ending signals that are not ignored: one ignored when solver-stress starts (as
+// nohup does with SIGHUP) stays ignored.
+sigset_t ending_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
+            sigaddset(&set, sig);
+        }
+    }
+    return set;
+}
+
+// Called before any other thread starts, so that every thread inherits the mask.
+void handle_ending_signals()
+{
+    const sigset_t set = ending_signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int sig = 0;
+        while (sigwait(&set, &sig) != 0) {
+        }
+        children::all().end_all();
+        std::signal(sig, SIG_DFL);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, sig);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        raise(sig);
+        _exit(128 + sig);   // not reached: the signal's default action ends the process
+    }).detach();
+}
+
+// ---- running and judging one case
 
 std::string first_line(const std::string& text)
 {
@@ -178,83 +288,319 @@ std::string first_line(const std::string& text)
     return line.size() > 200 ? line.substr(0, 200) + "..." : line;
 }
 
-std::string signal_name(int status)
+std::string seconds_text(double t)
 {
-    const char* name = strsignal(status - 128);
-    return name ? name : "a signal";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, t < 0.001 ? "%.2g s" : "%.3f s", t);
+    return buffer;
+}
+
+std::string signal_text(int sig)
+{
+    const char* name = strsignal(sig);
+    return "signal " + std::to_string(sig) + (name ? std::string(" (") + name + ")" : "");
+}
+
+// How a run ended that is not a clean exit, from its wait status: "runs out of time
+// (limit 2 s)", "is killed by signal 11 (Segmentation fault)", "exits with status 3".
+// A shell ends with 128 + N when the command it ran was killed by signal N; for a
+// command run through /bin/sh that reading is added, as what the number usually means.
+std::string ending(const support::run_result& r, double timeout, bool through_shell)
+{
+    if (r.timed_out) {
+        return "runs out of time (limit " + seconds_text(timeout) + ")";
+    }
+    if (r.too_much) {
+        return "writes more than " + std::to_string(output_limit >> 20) + " MiB";
+    }
+    if (r.term_signal != 0) {
+        return "is killed by " + signal_text(r.term_signal);
+    }
+    std::string s = "exits with status " + std::to_string(r.exit_code);
+    if (through_shell && r.exit_code > 128 && r.exit_code < 128 + 65) {
+        s += " (as /bin/sh does when a command it runs is killed by " + signal_text(r.exit_code - 128) + ")";
+    }
+    return s;
+}
+
+bool clean_exit(const support::run_result& r) { return !r.timed_out && !r.too_much && r.exit_code == 0; }
+
+// Why the candidate failed on an instance, with both runs.
+struct failure {
+    std::string what;     // "the answers differ", "the candidate exits with status 3", ...
+    std::string detail;   // where the answers first differ; tube-check's reason
+    support::run_result reference;
+    support::run_result candidate;
+    bool timed_out = false;
+};
+
+// What a case gave: nothing wrong, a failure, or no comparison (PROGRAM failed).
+struct case_result {
+    std::optional<failure> fail;
+    std::optional<std::string> cannot;
+    std::int64_t reference_length = -1, candidate_length = -1;   // accepted answers of a checker that measures them
+    double reference_seconds = 0, candidate_seconds = 0;
+};
+
+// A text as a C string literal body (\n, \r, \t, \\, \", other bytes as \xHH), at most
+// `limit` bytes of it: every blank is visible, and so is a missing final newline.
+std::string literal(std::string_view text, std::size_t limit = 120)
+{
+    return "\"" + problems::shown(text, limit) + "\"";
+}
+
+// The line of `text` that holds byte `at`, with its newline.
+std::string_view line_at(std::string_view text, std::size_t at)
+{
+    const auto begin = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;   // npos + 1 == 0
+    const auto end = text.find('\n', at);
+    return text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin + 1);
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+struct token {
+    std::string_view text;
+    std::size_t line = 1, column = 1;
+};
+
+std::vector<token> tokens(std::string_view text)
+{
+    std::vector<token> out;
+    std::size_t line = 1, line_start = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\n') {
+            ++line;
+            line_start = ++i;
+        } else if (is_blank(text[i])) {
+            ++i;
+        } else {
+            const std::size_t b = i;
+            while (i < text.size() && !is_blank(text[i])) {
+                ++i;
+            }
+            out.push_back({text.substr(b, i - b), line, b - line_start + 1});
+        }
+    }
+    return out;
+}
+
+// Where the candidate's answer first differs from PROGRAM's, token by token; empty
+// when the tokens are the same.
+std::string token_difference(std::string_view want, std::string_view got, const std::string& name)
+{
+    const std::vector<token> a = tokens(want), b = tokens(got);
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i < a.size() && i < b.size() && a[i].text == b[i].text) {
+            continue;
+        }
+        if (i >= b.size()) {
+            return "the candidate's answer ends after " + std::to_string(b.size()) + " tokens; " + name +
+                   "'s goes on at line " + std::to_string(a[i].line) + " with " + literal(a[i].text);
+        }
+        if (i >= a.size()) {
+            return name + "'s answer ends after " + std::to_string(a.size()) + " tokens; the candidate's goes on at line " +
+                   std::to_string(b[i].line) + " with " + literal(b[i].text);
+        }
+        return "first difference at token " + std::to_string(i + 1) + " (line " + std::to_string(b[i].line) + ", column " +
+               std::to_string(b[i].column) + "): " + name + " prints " + literal(a[i].text) + ", the candidate " +
+               literal(b[i].text);
+    }
+    return "";
+}
+
+// Where two texts first differ byte by byte, with both lines there shown with their
+// blanks visible, and what the difference is when only blanks differ.
+std::string byte_difference(std::string_view want, std::string_view got, const std::string& name)
+{
+    const std::size_t n = std::min(want.size(), got.size());
+    std::size_t at = 0;
+    while (at < n && want[at] == got[at]) {
+        ++at;
+    }
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+        column = want[i] == '\n' ? 1 : column + 1;
+        line += want[i] == '\n';
+    }
+    std::string s = "first differing byte at line " + std::to_string(line) + ", column " + std::to_string(column) + "\n";
+    const std::size_t width = std::max(name.size(), std::string_view("candidate").size()) + 2;
+    const auto label = [&](const std::string& who) { return "    " + who + ":" + std::string(width - who.size() - 1, ' '); };
+    s += label(name) + (at < want.size() ? literal(line_at(want, at)) : "(the answer ends here)") + "\n";
+    s += label("candidate") + (at < got.size() ? literal(line_at(got, at)) : "(the answer ends here)") + "\n";
+    if (token_difference(want, got, name).empty()) {
+        const std::string_view rest_want = want.substr(at), rest_got = got.substr(at);
+        std::string what = "only blanks differ";
+        const auto only = [](std::string_view t, char c) { return !t.empty() && t.find_first_not_of(c) == std::string_view::npos; };
+        if (want.size() == got.size() + 1 && want.back() == '\n' && rest_want == "\n") {
+            what += ": the candidate's answer has no newline at the end";
+        } else if (got.find('\r') != std::string_view::npos && want.find('\r') == std::string_view::npos) {
+            what += ": the candidate's answer has carriage returns (CR)";
+        } else if ((rest_want.empty() || rest_want[0] == '\n') && rest_got.find_first_not_of(" \t") < rest_got.size() &&
+                   rest_got[rest_got.find_first_not_of(" \t")] == '\n' && rest_got.find_first_not_of(" \t") > 0) {
+            what += ": the candidate's line " + std::to_string(line) + " ends with a blank, " + name + "'s does not";
+        } else if ((rest_got.empty() || rest_got[0] == '\n') && rest_want.find_first_not_of(" \t") < rest_want.size() &&
+                   rest_want[rest_want.find_first_not_of(" \t")] == '\n' && rest_want.find_first_not_of(" \t") > 0) {
+            what += ": " + name + "'s line " + std::to_string(line) + " ends with a blank, the candidate's does not";
+        } else if (rest_got.substr(0, 1) == " " || rest_got.substr(0, 1) == "\t") {
+            what += ": the candidate's line " + std::to_string(line) + " has a blank where " + name + "'s has " +
+                    (rest_want.empty() ? std::string("nothing") : literal(rest_want.substr(0, 1)));
+        } else if (rest_want.substr(0, 1) == " " || rest_want.substr(0, 1) == "\t") {
+            what += ": " + name + "'s line " + std::to_string(line) + " has a blank where the candidate's has " +
+                    (rest_got.empty() ? std::string("nothing") : literal(rest_got.substr(0, 1)));
+        } else if (only(rest_got, '\n') || only(rest_want, '\n')) {
+            what += ": empty lines at the end";
+        }
+        s += "    (" + what + "; without --exact the tokens are compared and these answers agree)\n";
+    }
+    return s;
+}
+
+// The candidate's command for /bin/sh. A simple command (a program and its words, no
+// operator, redirection or assignment outside quotes, not a shell builtin or keyword)
+// is run with exec, so that its own wait status reaches solver-stress: a shell that runs
+// a command reports a crash of it as an exit status (139 for signal 11), which cannot be
+// told from that exit. Anything else is run as given.
+std::string shell_command(const std::string& candidate)
+{
+    std::string first;   // the first word, quotes removed
+    bool in_first = true, started = false;
+    char quote = 0;
+    for (std::size_t i = 0; i < candidate.size(); ++i) {
+        const char c = candidate[i];
+        if (quote == '\'') {
+            quote = c == '\'' ? 0 : quote;
+        } else if (quote == '"') {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                quote = 0;
+            } else if (c == '`') {
+                return candidate;
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            started = true;
+            continue;
+        } else if (c == '\\') {
+            ++i;
+        } else if (c == ' ' || c == '\t') {
+            in_first = in_first && !started;
+            continue;
+        } else if (std::string_view("|&;()<>{}!`\n#~*?[").find(c) != std::string_view::npos ||
+                   (c == '=' && in_first)) {
+            return candidate;
+        }
+        if (in_first && i < candidate.size()) {
+            first += candidate[i];
+            started = true;
+        }
+    }
+    static const std::set<std::string> builtins = {
+        "exit", "return", "cd", ".", "source", "eval", "exec", "set", "export", "read", "kill", "true", "false",
+        "echo", "printf", "test", "[", ":", "wait", "trap", "shift", "unset", "alias", "ulimit", "umask", "times",
+        "type", "command", "local", "readonly", "getopts", "hash", "jobs", "fg", "bg", "if", "then", "else", "elif",
+        "fi", "for", "while", "until", "do", "done", "case", "esac", "function", "time", "break", "continue"};
+    return quote != 0 || builtins.count(first) ? candidate : "exec " + candidate;
 }
 
 class comparison {
 public:
-    explicit comparison(const settings& s) : s_(s) {}
+    explicit comparison(const settings& s) : s_(s), command_(shell_command(s.candidate)) {}
 
-    // Whether the candidate has run to completion with status 0 at least once.
-    bool candidate_ran = false;
-
-    std::optional<failure> run(const std::string& instance)
+    support::run_limits limits(bool count_input) const
     {
-        support::run_limits limits;
-        limits.seconds = s_.timeout;
-        limits.output_bytes = output_limit;
-        limits.own_group = true;
+        support::run_limits l;
+        l.seconds = s_.timeout;
+        l.output_bytes = output_limit;
+        l.own_group = true;
+        l.count_input_read = count_input;
+        l.watch = [](int pid, bool running) { children::all().watch(pid, running); };
+        return l;
+    }
+
+    support::run_result run_candidate(const std::string& instance) const
+    {
+        try {
+            return support::run_process({"/bin/sh", "-c", command_}, instance, limits(true));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("the candidate cannot be started: ") + e.what());
+        }
+    }
+
+    case_result run(const std::string& instance) const
+    {
+        case_result result;
+        const std::string name(s_.program.name());
         support::run_result ref;
         try {
-            ref = support::run_process({s_.program_path}, instance, limits);
+            ref = support::run_process({s_.program_path}, instance, limits(false));
         } catch (const std::exception& e) {
-            throw cannot_compare{e.what()};
+            result.cannot = e.what();
+            return result;
         }
-        if (ref.status != 0 || ref.timed_out || ref.too_much) {
-            throw cannot_compare{std::string(s_.program.name()) + " fails on a generated instance (" +
-                                 (ref.timed_out ? "time-out" : "status " + std::to_string(ref.status)) + ": " +
-                                 first_line(ref.err) + "); --timeout may be too short for --size"};
+        if (!clean_exit(ref)) {
+            result.cannot = name + " " + ending(ref, s_.timeout, false) + " on a generated instance" +
+                            (ref.err.empty() ? "" : " (" + first_line(ref.err) + ")") +
+                            (ref.timed_out ? "; --timeout may be too short for --size" : "");
+            return result;
         }
-        support::run_result cand;
-        try {
-            cand = support::run_process({"/bin/sh", "-c", s_.candidate}, instance, limits);
-        } catch (const std::exception& e) {
-            throw cannot_compare{std::string("the candidate cannot be started: ") + e.what()};
-        }
-        const bool not_started = !cand.timed_out && !cand.too_much && (cand.status == 126 || cand.status == 127);
-        if (not_started && !candidate_ran) {
-            throw cannot_compare{"the candidate cannot be started (sh exits " + std::to_string(cand.status) +
-                                 (cand.err.empty() ? "" : ": " + first_line(cand.err)) + ")"};
-        }
-        failure f{"", ref.out, cand, ""};
-        if (cand.timed_out) {
-            f.what = "the candidate runs out of time (" + seconds(s_.timeout) + ")";
-        } else if (cand.too_much) {
-            f.what = "the candidate writes more than " + std::to_string(output_limit >> 20) + " MiB";
-        } else if (cand.status > 128) {
-            f.what = "the candidate is killed by " + signal_name(cand.status);
-        } else if (cand.status != 0) {
-            f.what = "the candidate exits with status " + std::to_string(cand.status);
-        } else {
-            candidate_ran = true;
-            if (const problems::answer_checker* checker = problems::read_as(s_.program).checker) {
-                const std::optional<std::string> why = checker->check(instance, cand.out);
-                if (!why) {
-                    return std::nullopt;
-                }
+        const support::run_result cand = run_candidate(instance);
+        result.reference_seconds = ref.seconds;
+        result.candidate_seconds = cand.seconds;
+        failure f{"", "", ref, cand, cand.timed_out};
+        if (!clean_exit(cand)) {
+            f.what = "the candidate " + ending(cand, s_.timeout, command_ == s_.candidate);
+        } else if (const problems::answer_checker* checker = problems::read_as(s_.program).checker) {
+            if (const std::optional<std::string> why = checker->check(instance, cand.out)) {
                 f.what = "the candidate's " + std::string(checker->fault);
                 f.detail = std::string(checker->name) + ": " + *why;
-            } else if (cand.out == ref.out) {
-                return std::nullopt;
+            } else if (!checker->length) {
+                return result;
             } else {
-                f.what = "the answers differ";
+                result.candidate_length = checker->length(instance, cand.out);
+                result.reference_length = checker->length(instance, ref.out);
+                if (!s_.fewest || result.candidate_length <= result.reference_length) {
+                    return result;
+                }
+                f.what = "the candidate's answer is longer than " + name + "'s (" +
+                         std::to_string(result.candidate_length) + " " + std::string(checker->unit) + " against " +
+                         std::to_string(result.reference_length) + "; --fewest)";
             }
+        } else if (s_.exact) {
+            if (cand.out == ref.out) {
+                return result;
+            }
+            f.what = "the answers differ (byte for byte, --exact)";
+            f.detail = byte_difference(ref.out, cand.out, name);
+        } else {
+            f.detail = token_difference(ref.out, cand.out, name);
+            if (f.detail.empty()) {
+                return result;
+            }
+            f.what = "the answers differ";
         }
-        return f;
+        result.fail = std::move(f);
+        return result;
     }
 
-    static std::string seconds(double t)
+    // Whether the candidate fails the same way before reading anything, on the text it
+    // failed on and on an empty input: then it fails on every instance.
+    bool fails_everywhere(const failure& f) const
     {
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g s", t);
-        return buffer;
+        if (f.timed_out || clean_exit(f.candidate) || f.candidate.input_read != 0) {
+            return false;
+        }
+        const support::run_result again = run_candidate("");
+        return again.exit_code == f.candidate.exit_code && again.term_signal == f.candidate.term_signal &&
+               !again.timed_out && again.err == f.candidate.err;
     }
+
+    bool through_shell() const { return command_ == s_.candidate; }
 
 private:
     const settings& s_;
+    std::string command_;
 };
 
 // ---- progress on standard error, every two seconds
@@ -294,7 +640,306 @@ private:
     }
 };
 
-// ---- printing
+// ---- the cases of a run
+
+struct case_spec {
+    std::uint64_t number = 0;   // 1-based
+    std::uint64_t seed = 0;
+    problems::dims size;
+    std::size_t shape = 0;
+    bool large = false;                   // at the full size, extreme values
+    std::optional<std::string> listed;    // an enumerated instance, as it is
+};
+
+std::string size_text(const problems::problem_info& p, problems::dims d)
+{
+    return std::to_string(d.first) + (p.two_sizes ? "," + std::to_string(d.second) : "");
+}
+
+// The instance-gen options that name the domain, where it is not instance-gen's own
+// default (the program's) and the problem's statement narrows it.
+std::string domain_option(const settings& s)
+{
+    return s.domain == problems::domain::statement && !problems::statement(*s.program.problem).what.empty()
+               ? " --domain statement"
+               : "";
+}
+
+std::string origin(const settings& s, const case_spec& c)
+{
+    if (c.listed) {
+        return "the enumeration of every instance, instance " + std::to_string(c.number);
+    }
+    const std::string head = "instance-gen " + std::string(s.program.name()) + " --seed " + std::to_string(c.seed);
+    if (c.large && !s.shape) {
+        return head + " --large" + domain_option(s);
+    }
+    return head + " --size " + size_text(*s.program.problem, c.size) + " --shape " +
+           std::string(problems::shapes(*s.program.problem)[c.shape].name) + domain_option(s);
+}
+
+std::string make_instance(const settings& s, const case_spec& c)
+{
+    if (c.listed) {
+        return *c.listed;
+    }
+    if (c.large && !s.shape) {
+        return problems::generate_large(s.program, c.seed, s.domain);
+    }
+    return problems::generate(s.program, c.seed, c.size, c.shape, s.domain);
+}
+
+// Every 25th case from the 5th on is a large one, at the full size, unless --size
+// chose the sizes or PROGRAM's own limit is below the problem's (its cost forbids).
+bool large_case(const settings& s, std::uint64_t number)
+{
+    return !s.size_given && number % 25 == 5 && s.program.program->largest == 0;
+}
+
+// The cases in order: the enumeration of the domain when it has at most --cases
+// instances, else drawn from the run's seed. Case k is the same whatever the number of
+// jobs.
+class case_source {
+public:
+    explicit case_source(const settings& s)
+        : s_(s), g_(s.seed), listed_(problems::enumerate(s.program, s.limit, s.domain, s.cases))
+    {
+    }
+
+    bool enumerated() const { return !listed_.empty(); }
+    std::uint64_t count() const { return enumerated() ? listed_.size() : s_.cases; }
+
+    std::optional<case_spec> next()
+    {
+        if (drawn_ >= count()) {
+            return std::nullopt;
+        }
+        case_spec c;
+        c.number = ++drawn_;
+        if (enumerated()) {
+            c.listed = listed_[drawn_ - 1];
+            return c;
+        }
+        c.seed = g_.next();
+        c.size = problems::pick_size(s_.program, g_, s_.limit);
+        const auto& shapes = problems::shapes(*s_.program.problem);
+        if (s_.shape) {
+            c.shape = *s_.shape;
+        } else if (g_.chance(1, 2)) {
+            c.shape = static_cast<std::size_t>(g_.uniform(0, static_cast<std::int64_t>(shapes.size()) - 1));
+        }
+        if (large_case(s_, c.number)) {
+            // Of the shape given, the main size is the full one and a second size stays
+            // within the random ones (a range-XOR shape of long updates at the full query
+            // count is a benchmark: the revisions that walk updates would take minutes).
+            c.large = true;
+            c.size = problems::full_size(s_.program);
+            if (s_.shape) {
+                c.size.second = std::min(c.size.second, s_.limit.second);
+            }
+            c.shape = s_.shape.value_or(0);
+        }
+        return c;
+    }
+
+private:
+    const settings& s_;
+    support::rng g_;
+    std::vector<std::string> listed_;
+    std::uint64_t drawn_ = 0;
+};
+
+// The first case that fails (or that PROGRAM fails on), and the first accepted answer
+// longer than PROGRAM's (tube-sort: more moves).
+struct run_outcome {
+    std::uint64_t done = 0;
+    std::optional<case_spec> failing;
+    std::string instance;
+    case_result result;
+    std::uint64_t cases = 0;    // the cases of the run: --cases, or the instances enumerated
+    bool enumerated = false;
+    std::uint64_t longer = 0;   // cases whose accepted answer was longer than PROGRAM's
+    std::optional<case_spec> longer_case;
+    std::int64_t longer_candidate = 0, longer_reference = 0;
+};
+
+run_outcome run_cases(const settings& s, const comparison& cmp)
+{
+    case_source source(s);
+    run_outcome out;
+    out.cases = source.count();
+    out.enumerated = source.enumerated();
+    std::mutex mutex;
+    std::condition_variable finished;
+    unsigned running = 0;
+    std::uint64_t first_failing = UINT64_MAX;
+
+    auto worker = [&] {
+        for (;;) {
+            std::optional<case_spec> c;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                c = source.next();
+                if (!c || c->number > first_failing) {
+                    break;
+                }
+            }
+            std::string instance;
+            case_result r;
+            try {
+                instance = make_instance(s, *c);
+                r = cmp.run(instance);
+            } catch (const std::bad_alloc&) {
+                r.cannot = "out of memory for the case";
+            } catch (const std::exception& e) {
+                r.cannot = e.what();
+            }
+            std::lock_guard<std::mutex> lock(mutex);
+            ++out.done;
+            if (r.candidate_length > r.reference_length && !r.fail) {
+                ++out.longer;
+                if (!out.longer_case || c->number < out.longer_case->number) {
+                    out.longer_case = c;
+                    out.longer_candidate = r.candidate_length;
+                    out.longer_reference = r.reference_length;
+                }
+            }
+            if ((r.fail || r.cannot) && c->number < first_failing) {
+                first_failing = c->number;
+                out.failing = c;
+                out.instance = std::move(instance);
+                out.result = std::move(r);
+            }
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        --running;
+        finished.notify_all();
+    };
+
+    std::vector<std::thread> threads;
+    running = s.jobs;
+    for (unsigned j = 0; j < s.jobs; ++j) {
+        threads.emplace_back(worker);
+    }
+    progress shown;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (running > 0) {
+            finished.wait_for(lock, std::chrono::milliseconds(250));
+            shown.cases(out.done, out.cases);
+        }
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    return out;
+}
+
+// ---- shrinking
+
+// The order of bytes the shrinker goes down: digits by value, blanks, the minus sign,
+// '.', '#', letters, other printable characters, and last the bytes that do not print.
+int byte_rank(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    switch (c) {
+    case '\n': return 10;
+    case ' ': return 11;
+    case '\t': return 12;
+    case '\r': return 13;
+    case '-': return 14;
+    case '.': return 15;
+    case '#': return 16;
+    default: break;
+    }
+    if (c >= 'a' && c <= 'z') {
+        return 20 + (c - 'a');
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return 50 + (c - 'A');
+    }
+    return c > 0x20 && c < 0x7f ? 100 + c : 300 + c;
+}
+
+// Whether text a is smaller than text b: shorter, or as long and earlier in byte_rank
+// order. Every step of the shrinker goes down this order, so it never returns to an
+// instance; among texts of one length it prefers small digits and plain characters.
+bool smaller_text(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return a.size() < b.size();
+    }
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return byte_rank(x) < byte_rank(y); });
+}
+
+// Thrown when the comparison cannot go on while shrinking (PROGRAM fails on a text the
+// registry made).
+struct cannot_compare {
+    std::string what;
+};
+
+// Shrinks `instance` while the candidate keeps failing on it; returns the smallest
+// failing instance found and its failure, and counts the candidate runs in `runs`.
+// Each pass over the smaller instances starts where the last success was (the same
+// kind of cut often works again there) and goes round once; a pass without a success,
+// or the budget, ends it. The smaller instances are made one at a time as the pass
+// reaches them, so a large instance costs its own size, not that of all its candidates.
+std::pair<std::string, failure> shrink(const settings& s, const comparison& cmp, std::size_t shape, std::string instance,
+                                       failure f, std::uint64_t budget, std::uint64_t& runs)
+{
+    progress shown_progress;
+    std::size_t start = 0;
+    for (bool improved = true; improved && runs < budget;) {
+        improved = false;
+        // Round 0 tries the candidates from `start` on, round 1 those before it.
+        for (int round = 0; round < 2 && !improved && runs < budget; ++round) {
+            std::size_t at = 0;
+            std::optional<std::pair<std::string, failure>> found;
+            problems::smaller(s.program, shape, s.domain, instance, [&](const std::string& c) {
+                const std::size_t index = at++;
+                if (round == 1 && index >= start) {
+                    return true;   // round 0 began here
+                }
+                if (round == 0 && index < start) {
+                    return false;
+                }
+                if (runs >= budget) {
+                    return true;
+                }
+                if (!smaller_text(c, instance)) {
+                    return false;
+                }
+                ++runs;
+                shown_progress.shrinking(runs, instance.size());
+                case_result r = cmp.run(c);
+                if (r.cannot) {
+                    throw cannot_compare{*r.cannot + " while shrinking"};
+                }
+                if (r.fail) {
+                    found.emplace(c, std::move(*r.fail));
+                    start = index;
+                    return true;
+                }
+                return false;
+            });
+            if (found) {
+                instance = std::move(found->first);
+                f = std::move(found->second);
+                improved = true;
+            } else if (round == 0 && at > 0 && at <= start && runs < budget) {
+                start %= at;   // fewer candidates than start: go round from start modulo their number
+                round = -1;
+            }
+        }
+    }
+    return {instance, f};
+}
+
+// ---- the report
 
 // A shell word that stands for `text` exactly.
 std::string shell_quote(const std::string& text)
@@ -337,210 +982,369 @@ bool prints_plainly(const std::string& text)
     return true;
 }
 
-// `text` as shown: at most 40 lines, each indented, a missing final newline said.
+// `text` as shown, each line indented: whole up to shown_limit bytes, else its first
+// and last lines up to half of that each (a longer line cut), with what is left out
+// said between them; a missing final newline is said too.
 std::string shown(const std::string& text)
 {
     if (text.empty()) {
         return "    (nothing)\n";
     }
-    std::string s;
-    std::size_t lines = 0, at = 0;
-    while (at < text.size() && lines < 40) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < text.size();) {
         const auto end = text.find('\n', at);
-        s += "    " + text.substr(at, end == std::string::npos ? std::string::npos : end - at) + "\n";
-        ++lines;
-        at = end == std::string::npos ? text.size() : end + 1;
+        const auto stop = end == std::string::npos ? text.size() : end;
+        lines.push_back(std::string_view(text).substr(at, stop - at));
+        at = stop + 1;
     }
-    if (at < text.size()) {
-        std::size_t rest = 0;
-        for (std::size_t i = at; i < text.size(); ++i) {
-            rest += text[i] == '\n';
+    const auto line = [](std::string_view l, std::size_t room) {
+        return "    " + (l.size() <= room ? std::string(l)
+                                          : std::string(l.substr(0, room)) + " ... (" +
+                                                std::to_string(l.size() - room) + " more bytes of this line not shown)") + "\n";
+    };
+    std::string s;
+    if (text.size() <= shown_limit) {
+        for (std::string_view l : lines) {
+            s += line(l, shown_limit);
         }
-        s += "    ... (" + std::to_string(rest + (text.back() != '\n')) + " more lines)\n";
-    } else if (text.back() != '\n') {
+    } else {
+        const std::size_t half = shown_limit / 2;
+        std::size_t head = 0, head_bytes = 0;
+        while (head < lines.size() && head_bytes < half) {
+            s += line(lines[head], half - head_bytes);
+            head_bytes += std::min(lines[head].size(), half - head_bytes) + 1;
+            ++head;
+        }
+        std::size_t tail = lines.size(), tail_bytes = 0;
+        std::vector<std::string> tail_lines;
+        while (tail > head && tail_bytes < half) {
+            --tail;
+            tail_lines.push_back(line(lines[tail], half - tail_bytes));
+            tail_bytes += std::min(lines[tail].size(), half - tail_bytes) + 1;
+        }
+        if (tail > head) {
+            std::size_t bytes = 0;
+            for (std::size_t i = head; i < tail; ++i) {
+                bytes += lines[i].size() + 1;
+            }
+            s += "    ... (" + std::to_string(tail - head) + " lines, " + std::to_string(bytes) + " bytes not shown)\n";
+        }
+        for (auto it = tail_lines.rbegin(); it != tail_lines.rend(); ++it) {
+            s += *it;
+        }
+    }
+    if (text.back() != '\n') {
         s += "    (no newline at the end)\n";
     }
     return s;
 }
 
-std::string size_text(const problems::problem_info& p, problems::dims d)
+std::string json_string(std::string_view text)
 {
-    return std::to_string(d.first) + (p.two_sizes ? "," + std::to_string(d.second) : "");
+    std::string s = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': s += "\\\""; break;
+        case '\\': s += "\\\\"; break;
+        case '\n': s += "\\n"; break;
+        case '\r': s += "\\r"; break;
+        case '\t': s += "\\t"; break;
+        default:
+            if (c < 0x20 || c >= 0x7f) {
+                // Bytes beyond ASCII are kept as code points 0x80 .. 0xff: the text stays
+                // valid JSON whatever its bytes, and each byte can be read back.
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                s += esc;
+            } else {
+                s += static_cast<char>(c);
+            }
+        }
+    }
+    return s + "\"";
 }
 
-int report(const settings& s, const failure& f, const std::string& instance, std::uint64_t case_number,
-           const std::string& origin, std::size_t original_bytes, std::uint64_t runs, std::uint64_t budget)
+// Writes `text` to `path`; false with errno set when it cannot.
+bool write_file(const std::string& path, const std::string& text, mode_t mode = 0644)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    chmod(path.c_str(), mode);
+    return ok && closed;
+}
+
+std::string current_directory()
+{
+    std::vector<char> buffer(4096);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) {
+            return ".";
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// Where the whole case goes: --save's folder (made when missing), or for a case too
+// large to print a new private folder under $TMPDIR (or /tmp).
+std::string case_folder(const settings& s)
+{
+    if (!s.save_dir.empty()) {
+        if (mkdir(s.save_dir.c_str(), 0755) != 0 && errno != EEXIST) {
+            throw cannot_compare{"cannot make " + s.save_dir + ": " + std::strerror(errno)};
+        }
+        return s.save_dir;
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/solver-stress.XXXXXX";
+    if (!mkdtemp(pattern.data())) {
+        throw cannot_compare{"cannot make a folder for the case in " + std::string(tmp && *tmp ? tmp : "/tmp") + ": " +
+                             std::strerror(errno)};
+    }
+    return pattern;
+}
+
+std::string absolute(const std::string& path) { return path.rfind('/', 0) == 0 ? path : current_directory() + "/" + path; }
+
+struct report_text {
+    std::string text;
+    int status = 1;
+};
+
+// What a report needs beyond the failure itself.
+struct report_facts {
+    case_spec spec;
+    std::size_t original_bytes = 0;
+    std::uint64_t runs = 0, budget = 0;
+    std::string confirm;   // how the confirming run went, when it says more than "fails again"
+};
+
+report_text report(const settings& s, const failure& f, const std::string& instance, const report_facts& facts,
+                   const std::string& note)
 {
     const std::string name(s.program.name());
-    std::string out;
-    out += "case " + std::to_string(case_number) + " of " + std::to_string(s.cases) + " fails: " + f.what + "\n";
-    out += "  made by: " + origin + "\n";
-    out += "shrunk from " + std::to_string(original_bytes) + " to " + std::to_string(instance.size()) + " bytes in " +
-           std::to_string(runs) + " candidate runs (at most " + std::to_string(budget) + "), then run again to confirm\n";
+    const bool large = instance.size() > shown_limit || f.reference.out.size() > shown_limit ||
+                       f.candidate.out.size() > shown_limit || f.candidate.err.size() > shown_limit;
+    std::string folder;
+    if (large || !s.save_dir.empty()) {
+        folder = absolute(case_folder(s));
+        const std::string input = folder + "/case.in";
+        const std::string script =
+            "#!/bin/sh\n"
+            "# solver-stress: case " + std::to_string(facts.spec.number) + " of " + std::to_string(s.cases) +
+            " (seed " + std::to_string(s.seed) + ") fails: " + f.what + "\n"
+            "# made by: " + origin(s, facts.spec) + "\n"
+            "# Runs the candidate on case.in; " + name + "'s answer is expected.out, the candidate's got.out.\n"
+            "cd " + shell_quote(current_directory()) + " || exit 2\n"
+            "exec /bin/sh -c " + shell_quote(s.candidate) + " < " + shell_quote(input) + "\n";
+        if (!write_file(input, instance) || !write_file(folder + "/expected.out", f.reference.out) ||
+            !write_file(folder + "/got.out", f.candidate.out) || !write_file(folder + "/reproduce.sh", script, 0755)) {
+            throw cannot_compare{"cannot write the case into " + folder + ": " + std::strerror(errno)};
+        }
+    }
+    const std::string reproduce = instance.size() > shown_limit
+                                      ? "sh -c " + shell_quote(s.candidate) + " < " + shell_quote(folder + "/case.in")
+                                      : "printf '" + printf_format(instance) + "' | sh -c " + shell_quote(s.candidate);
+    report_text r;
+    const auto& ref = f.reference;
+    const auto& cand = f.candidate;
+    const std::string cand_time = cand.timed_out ? "killed at the time limit, " + seconds_text(cand.seconds)
+                                                 : seconds_text(cand.seconds);
+    if (s.json) {
+        auto text_or_file = [&](const char* key, const std::string& text, const std::string& file) {
+            return text.size() > shown_limit ? std::string("\"") + key + "_file\": " + json_string(folder + "/" + file)
+                                             : std::string("\"") + key + "\": " + json_string(text);
+        };
+        std::string j = "{\"tool\": \"solver-stress\", \"program\": " + json_string(name) +
+                        ", \"candidate\": " + json_string(s.candidate) + ", \"seed\": " + std::to_string(s.seed) +
+                        ", \"cases\": " + std::to_string(s.cases) + ", \"outcome\": \"failure\", \"case\": " +
+                        std::to_string(facts.spec.number) + ", \"made_by\": " + json_string(origin(s, facts.spec)) +
+                        ", \"failure\": " + json_string(f.what) + ", \"detail\": " + json_string(f.detail) +
+                        ", \"timed_out\": " + (f.timed_out ? "true" : "false") +
+                        ", \"confirm\": " + json_string(facts.confirm) + ", \"shrunk_from_bytes\": " +
+                        std::to_string(facts.original_bytes) + ", \"shrink_runs\": " + std::to_string(facts.runs) + ", " +
+                        text_or_file("instance", instance, "case.in") + ", " +
+                        text_or_file("expected", ref.out, "expected.out") + ", " +
+                        text_or_file("got", cand.out, "got.out") + ", \"candidate_stderr\": " +
+                        json_string(cand.err.substr(0, shown_limit)) + ", \"times\": {\"program\": " +
+                        std::to_string(ref.seconds) + ", \"candidate\": " + std::to_string(cand.seconds) + "}" +
+                        (folder.empty() ? "" : ", \"folder\": " + json_string(folder)) +
+                        ", \"note\": " + json_string(note) + "}\n";
+        r.text = j;
+        return r;
+    }
+    std::string& out = r.text;
+    out += "case " + std::to_string(facts.spec.number) + " of " + std::to_string(s.cases) + " fails: " + f.what + "\n";
+    out += "  made by: " + origin(s, facts.spec) + "\n";
+    if (!f.detail.empty()) {
+        std::string d = f.detail;
+        if (d.back() != '\n') {
+            d += "\n";
+        }
+        out += "  " + d;
+    }
+    out += "shrunk from " + std::to_string(facts.original_bytes) + " to " + std::to_string(instance.size()) + " bytes in " +
+           std::to_string(facts.runs) + " candidate runs (at most " + std::to_string(facts.budget) +
+           "), then run again to confirm" + (facts.confirm.empty() ? "" : ": " + facts.confirm) + "\n";
     out += "\ninstance:\n" + shown(instance);
     if (!prints_plainly(instance)) {
         out += "  (it holds bytes that do not print; the command below writes them exactly)\n";
     }
-    out += "\n" + name + " prints:\n" + shown(f.reference);
-    out += "\ncandidate prints:\n" + shown(f.candidate.out);
-    if (!f.detail.empty()) {
-        out += "  " + f.detail + "\n";
-    }
-    if (f.candidate.status != 0 || f.candidate.timed_out || f.candidate.too_much) {
+    out += "\n" + name + " prints (" + seconds_text(ref.seconds) + "):\n" + shown(ref.out);
+    out += "\ncandidate prints (" + cand_time + "):\n" + shown(cand.out);
+    if (!clean_exit(cand)) {
         out += "  " + f.what + "\n";
     }
-    if (!f.candidate.err.empty()) {
-        out += "candidate's standard error:\n" + shown(f.candidate.err);
+    if (!cand.err.empty()) {
+        out += "candidate's standard error:\n" + shown(cand.err);
     }
-    out += "\nreproduce:\n    printf '" + printf_format(instance) + "' | sh -c " + shell_quote(s.candidate) + "\n";
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    std::fflush(stdout);
-    return 1;
+    if (!folder.empty()) {
+        out += "\nthe whole case: " + folder + "/ (case.in, expected.out, got.out, reproduce.sh)\n";
+    }
+    out += "\nreproduce:\n    " + reproduce + "\n";
+    if (!note.empty()) {
+        out += "\n" + note;
+    }
+    return r;
 }
 
-// The order of bytes the shrinker goes down: digits by value, blanks, the minus sign,
-// '.', '#', letters, other printable characters, and last the bytes that do not print.
-int byte_rank(char ch)
+std::string json_summary(const settings& s, const std::string& outcome, std::uint64_t cases_run, const std::string& extra)
 {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    switch (c) {
-    case '\n': return 10;
-    case ' ': return 11;
-    case '\t': return 12;
-    case '\r': return 13;
-    case '-': return 14;
-    case '.': return 15;
-    case '#': return 16;
-    default: break;
-    }
-    if (c >= 'a' && c <= 'z') {
-        return 20 + (c - 'a');
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return 50 + (c - 'A');
-    }
-    return c > 0x20 && c < 0x7f ? 100 + c : 300 + c;
+    return "{\"tool\": \"solver-stress\", \"program\": " + json_string(s.program.name()) + ", \"candidate\": " +
+           json_string(s.candidate) + ", \"seed\": " + std::to_string(s.seed) + ", \"cases\": " + std::to_string(s.cases) +
+           ", \"cases_run\": " + std::to_string(cases_run) + ", \"domain\": " +
+           json_string(s.domain == problems::domain::program ? "program" : "statement") + ", \"outcome\": " +
+           json_string(outcome) + extra + "}\n";
 }
 
-// Whether text a is smaller than text b: shorter, or as long and earlier in byte_rank
-// order. Every step of the shrinker goes down this order, so it never returns to an
-// instance; among texts of one length it prefers small digits and plain characters.
-bool smaller_text(const std::string& a, const std::string& b)
+// The line of a run that found no difference: how many cases, which sizes and shapes,
+// which domain.
+std::string summary(const settings& s, const run_outcome& o)
 {
-    if (a.size() != b.size()) {
-        return a.size() < b.size();
+    const problems::problem_info& p = *s.program.problem;
+    const std::string domain = s.domain == problems::domain::program ? "program domain" : "statement domain";
+    if (o.enumerated) {
+        return "no difference on every instance of " + std::string(s.program.name()) + "'s " + domain + " up to size " +
+               size_text(p, s.limit) + ": all " + std::to_string(o.cases) + " enumerated, none sampled\n";
     }
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return byte_rank(x) < byte_rank(y); });
+    const std::uint64_t large = large_case(s, 5) && o.cases >= 5 ? (o.cases - 5) / 25 + 1 : 0;
+    const auto& shapes = problems::shapes(p);
+    return "no difference in " + std::to_string(o.cases) + " cases (seed " + std::to_string(s.seed) + ", sizes up to " +
+           size_text(p, s.limit) +
+           (large ? " and " + std::to_string(large) + " at the full size " + size_text(p, problems::full_size(s.program))
+                  : std::string()) +
+           ", " + (s.shape ? "shape " + std::string(shapes[*s.shape].name) : std::string("every shape")) + ", the " +
+           domain + ")\n";
 }
 
-// Shrinks `instance` while the candidate keeps failing on it; returns the smallest
-// failing instance found and its failure, and counts the candidate runs in `runs`.
-// Each pass over the smaller instances starts where the last success was (the same
-// kind of cut often works again there) and goes round once; a pass without a success,
-// or the budget, ends it. The smaller instances are made one at a time as the pass
-// reaches them, so a large instance costs its own size, not that of all its candidates.
-std::pair<std::string, failure> shrink(const settings& s, comparison& cmp, std::size_t shape, std::string instance,
-                                       failure f, std::uint64_t budget, std::uint64_t& runs)
+// The note on accepted answers longer than PROGRAM's (tube-sort: more moves).
+std::string longer_note(const settings& s, const run_outcome& o)
 {
-    progress shown_progress;
-    std::size_t start = 0;
-    for (bool improved = true; improved && runs < budget;) {
-        improved = false;
-        // Round 0 tries the candidates from `start` on, round 1 those before it.
-        for (int round = 0; round < 2 && !improved && runs < budget; ++round) {
-            std::size_t at = 0;
-            std::optional<std::pair<std::string, failure>> found;
-            problems::smaller(s.program, shape, instance, [&](const std::string& c) {
-                const std::size_t index = at++;
-                if (round == 1 && index >= start) {
-                    return true;   // round 0 began here
-                }
-                if (round == 0 && index < start) {
-                    return false;
-                }
-                if (runs >= budget) {
-                    return true;
-                }
-                if (!smaller_text(c, instance)) {
-                    return false;
-                }
-                ++runs;
-                shown_progress.shrinking(runs, instance.size());
-                if (auto g = cmp.run(c)) {
-                    found.emplace(c, std::move(*g));
-                    start = index;
-                    return true;
-                }
-                return false;
-            });
-            if (found) {
-                instance = std::move(found->first);
-                f = std::move(found->second);
-                improved = true;
-            } else if (round == 0 && at > 0 && at <= start && runs < budget) {
-                start %= at;   // fewer candidates than start: go round from start modulo their number
-                round = -1;
-            }
-        }
+    if (o.longer == 0) {
+        return "";
     }
-    return {instance, f};
+    const std::string name(s.program.name());
+    const std::string unit(problems::read_as(s.program).checker->unit);
+    return "note: in " + std::to_string(o.longer) + " of the cases run the candidate's answers are valid but longer than " +
+           name + "'s; the first, case " + std::to_string(o.longer_case->number) + ": " +
+           std::to_string(o.longer_candidate) + " " + unit + " against " + std::to_string(o.longer_reference) +
+           "\n  made by: " + origin(s, *o.longer_case) + "\n  (any valid answer is right; --fewest makes this a failure)\n";
 }
 
-int stress(const settings& s)
+report_text stress(const settings& given)
 {
-    comparison cmp(s);
-    progress shown_progress;
-    support::rng cases(s.seed);
-    const auto& shapes = problems::shapes(*s.program.problem);
-    for (std::uint64_t k = 1; k <= s.cases; ++k) {
-        shown_progress.cases(k - 1, s.cases);
-        const std::uint64_t case_seed = cases.next();
-        const problems::dims size = problems::pick_size(s.program, cases, s.limit);
-        std::size_t shape = 0;
-        if (s.shape) {
-            shape = *s.shape;
-        } else if (cases.chance(1, 2)) {
-            shape = static_cast<std::size_t>(cases.uniform(0, static_cast<std::int64_t>(shapes.size()) - 1));
+    const comparison cmp(given);
+    run_outcome o = run_cases(given, cmp);
+    settings s = given;
+    s.cases = o.cases;   // the instances enumerated, when the domain was
+    const std::string note = longer_note(s, o);
+    const std::string name(s.program.name());
+    if (!o.failing) {
+        report_text r{"", 0};
+        if (s.json) {
+            r.text = json_summary(s, "no difference", o.done,
+                                  std::string(", \"enumerated\": ") + (o.enumerated ? "true" : "false") +
+                                      ", \"longer_answer_cases\": " + std::to_string(o.longer) +
+                                      ", \"note\": " + json_string(note));
+        } else {
+            r.text = summary(s, o) + note;
         }
-        const std::string instance = problems::generate(s.program, case_seed, size, shape);
-        auto f = cmp.run(instance);
-        if (!f) {
-            continue;
-        }
-        const std::string origin = "instance-gen " + std::string(s.program.name()) + " --seed " +
-                                   std::to_string(case_seed) + " --size " + size_text(*s.program.problem, size) +
-                                   " --shape " + std::string(shapes[shape].name);
-        const bool timed_out = f->candidate.timed_out;
-        const std::uint64_t budget = timed_out ? std::min(s.shrink_runs, timeout_shrink_runs) : s.shrink_runs;
-        std::uint64_t runs = 0;
-        auto [small, small_failure] = shrink(s, cmp, shape, instance, std::move(*f), budget, runs);
-
-        // The instance reported must fail when run again; a candidate whose answers
-        // change from run to run may not, and then the case itself is tried once more.
-        if (auto again = cmp.run(small)) {
-            return report(s, *again, small, k, origin, instance.size(), runs, budget);
-        }
-        if (small != instance) {
-            if (auto again = cmp.run(instance)) {
-                std::printf("(the shrunk instance passes when run again: the candidate's answers change between "
-                            "runs; the case as generated fails again)\n");
-                return report(s, *again, instance, k, origin, instance.size(), runs, budget);
-            }
-        }
-        std::printf("case %llu of %llu failed once (%s) but passes when run again: the candidate's answers change "
-                    "between runs\n  made by: %s\n",
-                    static_cast<unsigned long long>(k), static_cast<unsigned long long>(s.cases),
-                    small_failure.what.c_str(), origin.c_str());
-        return 1;
+        return r;
     }
-    std::printf("no difference in %llu cases (seed %llu, sizes up to %s, %s)\n", static_cast<unsigned long long>(s.cases),
-                static_cast<unsigned long long>(s.seed), size_text(*s.program.problem, s.limit).c_str(),
-                s.shape ? ("shape " + std::string(shapes[*s.shape].name)).c_str() : "every shape");
-    return 0;
+    const case_spec spec = *o.failing;
+    if (o.result.cannot) {
+        throw cannot_compare{*o.result.cannot + " (case " + std::to_string(spec.number) + ", made by: " + origin(s, spec) +
+                             (spec.large ? "; a large case: --size K keeps every case within K" : "") + ")"};
+    }
+    failure f = std::move(*o.result.fail);
+    if (cmp.fails_everywhere(f)) {
+        throw cannot_compare{"the candidate fails on every instance before reading it: it " +
+                             ending(f.candidate, s.timeout, cmp.through_shell()) +
+                             (f.candidate.err.empty() ? std::string(" and prints nothing on standard error")
+                                                      : ": " + first_line(f.candidate.err))};
+    }
+    report_facts facts;
+    facts.spec = spec;
+    facts.original_bytes = o.instance.size();
+    facts.budget = f.timed_out ? std::min(s.shrink_runs, timeout_shrink_runs) : s.shrink_runs;
+    auto [small, small_failure] = shrink(s, cmp, spec.shape, o.instance, f, facts.budget, facts.runs);
+
+    // The instance reported must fail when run again. A time-out that does not come
+    // back is still reported as the time-out it was, with the confirming run's time; a
+    // candidate whose other answers change from run to run may pass, and then the case
+    // as generated is tried once more.
+    const case_result again = cmp.run(small);
+    if (again.cannot) {
+        throw cannot_compare{*again.cannot + " (the shrunk instance of case " + std::to_string(spec.number) + ")"};
+    }
+    if (again.fail) {
+        if (small_failure.timed_out || again.fail->timed_out) {
+            facts.confirm = again.fail->timed_out ? "it runs out of time again"
+                                                  : "this time it " + ending(again.fail->candidate, s.timeout, cmp.through_shell());
+        }
+        return report(s, *again.fail, small, facts, note);
+    }
+    if (small_failure.timed_out) {
+        facts.confirm = "this time it ends within the limit, in " + seconds_text(again.candidate_seconds) + " (" +
+                        name + ": " + seconds_text(again.reference_seconds) + "); its time is near the limit";
+        return report(s, small_failure, small, facts, note);
+    }
+    if (small != o.instance) {
+        const case_result original = cmp.run(o.instance);
+        if (original.fail) {
+            facts.confirm = "the shrunk instance passes when run again (the candidate's answers change between runs); "
+                            "the case as generated fails again";
+            facts.runs = 0;
+            return report(s, *original.fail, o.instance, facts, note);
+        }
+    }
+    report_text r{"", 1};
+    const std::string what = "case " + std::to_string(spec.number) + " of " + std::to_string(s.cases) + " failed once (" +
+                             small_failure.what + ") but passes when run again: the candidate's answers change between runs";
+    r.text = s.json ? json_summary(s, "failure", o.done,
+                                   ", \"case\": " + std::to_string(spec.number) + ", \"made_by\": " +
+                                       json_string(origin(s, spec)) + ", \"failure\": " + json_string(what))
+                    : what + "\n  made by: " + origin(s, spec) + "\n" + note;
+    return r;
+}
+
+bool write_all(const std::string& text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+int write_report(const std::string& text, int status)
+{
+    if (!write_all(text)) {
+        std::fprintf(stderr, "%s: cannot write the report: %s\n", tool, std::strerror(errno));
+        return 2;
+    }
+    return status;
 }
 
 }  // namespace
@@ -550,20 +1354,32 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);   // a candidate may stop reading its input early
     settings s;
     try {
-        bool help_only = false;
-        s = parse(argc, argv, help_only);
-        if (help_only) {
-            const std::string text = help();
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            return 0;
+        request what = request::run;
+        s = parse(argc, argv, what);
+        if (what == request::help) {
+            return write_report(help(), 0);
+        }
+        if (what == request::version) {
+            return write_report(std::string(tool) + " " + SUITE_VERSION + "\n", 0);
         }
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);
     }
+    handle_ending_signals();
     try {
-        return stress(s);
+        const report_text r = stress(s);
+        return write_report(r.text, r.status);
     } catch (const cannot_compare& e) {
         std::fprintf(stderr, "%s: %s\n", tool, e.what.c_str());
+        if (s.json) {
+            write_all(json_summary(s, "cannot compare", 0, ", \"error\": " + json_string(e.what)));
+        }
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", tool);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what());
         return 2;
     }
 }

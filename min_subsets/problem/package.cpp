@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "min_subsets/problem/instances.hpp"
 #include "min_subsets/problem/large_outputs.hpp"
@@ -38,6 +39,18 @@ struct room : problems::one_program_code<min_subsets_instances::instance, min_su
     static dims pick_size(support::rng& g, dims limit)
     {
         return {g.uniform(0, std::clamp<std::int64_t>(limit.first, 0, 26)), 0};
+    }
+    // The domain is small: n = 0 .. 26, 27 instances, each tried once instead of sampled.
+    static std::vector<instance> all(dims limit, std::size_t most)
+    {
+        std::vector<instance> every;
+        const std::int64_t top = std::clamp<std::int64_t>(limit.first, 0, 26);
+        if (static_cast<std::size_t>(top + 1) <= most) {
+            for (std::int64_t n = 0; n <= top; ++n) {
+                every.push_back(min_subsets_instances::make(n));
+            }
+        }
+        return every;
     }
 };
 

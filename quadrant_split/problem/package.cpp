@@ -37,6 +37,21 @@ struct room : problems::instance_code<program_facts, quadsplit_instances::instan
     {
         return quadsplit_instances::keeps(in, s) && (!p.bounded || quadsplit_instances::within_b_bounds(in));
     }
+    // A contestant's statement: half the points is a whole number of them. An odd n is
+    // each program's own edge.
+    static constexpr std::string_view statement =
+        "n even; coordinates signed 32-bit (quadsplit-b: first values >= 0, second values <= 1000000000)";
+    static constexpr dims full = {200000, 0};
+    static void to_statement(instance& in, const program&)
+    {
+        if (in.size() % 2 != 0) {
+            in.pop_back();
+        }
+    }
+    static instance make_large(support::rng& g, dims size, problems::domain, const program& p)
+    {
+        return quadsplit_instances::make(g, size.first, quadsplit_instances::shape::extremes, p.bounded);
+    }
     static problems::verdict judge(const instance& in, const program& p)
     {
         if (p.bounded && !quadsplit_instances::within_b_bounds(in)) {

@@ -247,9 +247,22 @@ inline dims pick_dims(support::rng& g, dims limit)
     return {std::min(n, limit.first), std::min(q, limit.second)};
 }
 
-// Whether `in` stays inside what `s` promises (for the shapes that narrow the domain).
+// Whether `in` stays inside what `s` promises (for the shapes that narrow the domain:
+// narrow, and the benchmark shapes' ranges inside the array and small values).
 inline bool keeps(const instance& in, shape s)
 {
+    if (s == shape::bench_mixed || s == shape::long_assign || s == shape::long_flip) {
+        // Values and operands below 2^17 (2^15 for the long ones), kinds 1 .. 3, the four
+        // operators, every range inside 1 .. n (1 .. 1 when n = 0).
+        const std::int32_t top = s == shape::bench_mixed ? 1 << 17 : 1 << 15;
+        const auto n = static_cast<std::int64_t>(std::max<std::size_t>(in.values.size(), 1));
+        auto below = [&](std::int32_t v) { return 0 <= v && v < top; };
+        return std::all_of(in.values.begin(), in.values.end(), below) &&
+               std::all_of(in.queries.begin(), in.queries.end(), [&](const query& q) {
+                   return 1 <= q.t && q.t <= 3 && 1 <= q.l && q.l <= q.r && q.r <= n && (q.t == 1 || below(q.x)) &&
+                          (q.t != 3 || std::string_view("=^|&").find(q.op) != std::string_view::npos);
+               });
+    }
     if (s != shape::narrow) {
         return true;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "range_xor/problem/instances.hpp"
 #include "range_xor/problem/oracle.hpp"
@@ -41,6 +43,68 @@ struct room : problems::instance_code<revision, rangexor_instances::instance, ra
     static instance make(support::rng& g, dims size, shape s, revision) { return rangexor_instances::make(g, size, s); }
     static dims pick_size(support::rng& g, dims limit) { return rangexor_instances::pick_dims(g, limit); }
     static bool keeps(const instance& in, shape s, revision) { return rangexor_instances::keeps(in, s); }
+    // A contestant's statement: every range inside the array, the three kinds and four
+    // operators it names. Spare cells, empty ranges and the other kinds and operators
+    // are the programs' own edges.
+    static constexpr std::string_view statement =
+        "n >= 1; kinds 1, 2, 3; operators = ^ | &; 1 <= l <= r <= n; values and operands signed 32-bit";
+    static constexpr dims full = {200000, 50000};
+    static void to_statement(instance& in, revision)
+    {
+        if (in.values.empty()) {
+            in.values.push_back(0);
+        }
+        const auto n = static_cast<std::int32_t>(in.values.size());
+        for (rangexor_instances::query& q : in.queries) {
+            if (q.t < 1 || q.t > 3) {
+                q.t = 2;
+            }
+            if (q.t == 3 && std::string_view("=^|&").find(q.op) == std::string_view::npos) {
+                q.op = '=';
+            }
+            q.l = std::clamp(q.l, 1, n);
+            q.r = std::clamp(q.r, 1, n);
+            if (q.l > q.r) {
+                std::swap(q.l, q.r);
+            }
+        }
+    }
+    // Values at and near the 32-bit limits, sums over long ranges: a sum of the full
+    // size is beyond 32 bits, whatever the plane count. The updates are short, so that
+    // the revisions that walk an update down to every block stay quick.
+    static instance make_large(support::rng& g, dims size, problems::domain, revision)
+    {
+        instance in;
+        const std::int64_t n = std::max<std::int64_t>(size.first, 1);
+        const auto value = [&] {
+            switch (g.uniform(0, 5)) {
+            case 0: return INT32_MAX;
+            case 1: return -1;
+            case 2: return INT32_MIN;
+            default: return static_cast<std::int32_t>(g.uniform(INT32_MIN, INT32_MAX));
+            }
+        };
+        for (std::int64_t i = 0; i < n; ++i) {
+            in.values.push_back(value());
+        }
+        const auto tenth = std::max<std::int64_t>(n / 10, 1);
+        for (std::int64_t k = 0; k < size.second; ++k) {
+            rangexor_instances::query q;
+            const auto kind = g.uniform(0, 7);
+            q.t = kind < 4 ? 1 : kind < 6 ? 2 : 3;
+            if (q.t == 1) {
+                q.l = static_cast<std::int32_t>(g.uniform(1, tenth));
+                q.r = static_cast<std::int32_t>(g.uniform(std::max<std::int64_t>(n - tenth, q.l), n));
+            } else {
+                q.l = static_cast<std::int32_t>(g.uniform(1, n));
+                q.r = static_cast<std::int32_t>(std::min<std::int64_t>(n, q.l + g.uniform(0, 63)));
+            }
+            q.x = value();
+            q.op = "=^|&"[g.uniform(0, 3)];
+            in.queries.push_back(q);
+        }
+        return in;
+    }
     static problems::verdict judge(const instance& in, revision r)
     {
         return problems::oracle_within(oracle_cost(in), oracle_budget,

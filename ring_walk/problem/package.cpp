@@ -28,6 +28,14 @@ struct room : problems::one_program_code<ring_instances::instance, ring_instance
         return ring_instances::make(g, size, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return ring_instances::pick_dims(g, limit); }
+    // A contestant's statement: at least one step counts. n <= 0 is the program's edge.
+    static constexpr std::string_view statement = "n >= 1 (and at most the ring's length)";
+    static constexpr dims full = {1000000, 1000000};
+    static void to_statement(instance& in, problems::no_facts) { in.n = std::max<std::int64_t>(in.n, 1); }
+    static instance make_large(support::rng& g, dims size, problems::domain, problems::no_facts)
+    {
+        return ring_instances::make(g, size, ring_instances::shape::forward);
+    }
 };
 
 }  // namespace

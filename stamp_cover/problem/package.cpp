@@ -22,6 +22,22 @@ struct room : problems::one_program_code<stamp_instances::instance, stamp_instan
         return stamp_instances::make(g, size, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return stamp_instances::pick_dims(g, limit); }
+    // A contestant's statement: a grid of at least one row and one column. n <= 0 or
+    // m <= 0 is the program's edge.
+    static constexpr std::string_view statement = "n >= 1 and m >= 1 (at most 1008 each)";
+    static constexpr dims full = {stamp_instances::max_side, stamp_instances::max_side};
+    static void to_statement(instance& in, problems::no_facts)
+    {
+        if (!stamp_instances::has_cells(in)) {
+            in.n = std::max(in.n, 1);
+            in.m = std::max(in.m, 1);
+            in.grid.assign(static_cast<std::size_t>(in.n), std::string(static_cast<std::size_t>(in.m), '.'));
+        }
+    }
+    static instance make_large(support::rng& g, dims size, problems::domain, problems::no_facts)
+    {
+        return stamp_instances::make(g, size, stamp_instances::shape::stamped);
+    }
 };
 
 }  // namespace

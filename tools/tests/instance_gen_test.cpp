@@ -163,10 +163,80 @@ TEST(InstanceGen, BadArgumentsAreOneLineAndStatusTwo)
         {"quadsplit-c", "--size", "3001"},
         {"stamp-cover", "--size", "1009"},
         {"window-sum", "--size", "+5"},
+        {"range-xor", "--domain", "contest"},
+        {"range-xor", "--large=1"},
     };
     for (const auto& args : cases) {
         EXPECT_TRUE(tool_run::usage_error("instance-gen", tool_run::run("instance-gen", args)))
             << (args.empty() ? "(no arguments)" : args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    }
+}
+
+// --size is the instance's size in the shapes that once fell short of it: minwindow's
+// huge instances (cut to what its arithmetic computes exactly) and the distinct values
+// of agree. Both programs still take them.
+TEST(InstanceGen, SizeHonouredByHugeAndAgree)
+{
+    for (const char* program : {"minwindow", "window-sum"}) {
+        for (const char* shape : {"huge", "agree"}) {
+            for (const char* seed : {"1", "2", "3", "4", "5"}) {
+                const std::vector<std::string> args = {program, "--shape", shape, "--size", "1000", "--seed", seed};
+                const support::run_result g = tool_run::run("instance-gen", args);
+                ASSERT_EQ(g.status, 0) << g.err;
+                EXPECT_EQ(g.out.substr(0, g.out.find(' ')), "1000") << program << " " << shape << " seed " << seed;
+                expect_accepted(program, g.out, std::string(program) + " --shape " + shape + " --seed " + seed);
+            }
+        }
+    }
+}
+
+// --domain statement: every shape's instances brought into what the statement promises,
+// still taken by the programs; --large: the full size.
+TEST_P(InstanceGenAccepted, StatementDomainAndLarge)
+{
+    const problems::target t = *problems::find(GetParam());
+    const auto& shapes = problems::shapes(*t.problem);
+    const problems::dims top = problems::largest(t);
+    for (std::size_t s = 0; s < shapes.size(); ++s) {
+        for (const problems::dims d : {problems::dims{1, 1}, problems::dims{9, 3}, problems::dims{40, 40}}) {
+            const std::string size = std::to_string(std::min(d.first, top.first)) +
+                                     (t.problem->two_sizes ? "," + std::to_string(std::min(d.second, top.second)) : "");
+            const std::vector<std::string> args = {GetParam(), "--shape", std::string(shapes[s].name), "--size", size,
+                                                   "--domain", "statement"};
+            const std::string context = "instance-gen " + args[0] + " --shape " + args[2] + " --size " + size;
+            const support::run_result g = tool_run::run("instance-gen", args);
+            ASSERT_TRUE(g.status == 0 && g.err.empty()) << context << ": " << g.err;
+            EXPECT_EQ(problems::into_statement(t, g.out).value_or(""), g.out) << context;
+            for (const std::string& program : takers(t)) {
+                expect_accepted(program, g.out, context);
+            }
+        }
+    }
+    if (t.program && t.program->largest > 0) {
+        return;   // a program whose cost limits its size (quadsplit-c) gets no large cases
+    }
+    const support::run_result large = tool_run::run("instance-gen", {GetParam(), "--large", "--domain", "statement"});
+    ASSERT_EQ(large.status, 0) << large.err;
+    const problems::dims full = problems::full_size(t);
+    EXPECT_EQ(large.out.substr(0, large.out.find_first_of(" \n")), std::to_string(full.first)) << GetParam();
+    for (const std::string& program : takers(t)) {
+        if (!problems::find(program)->program->largest) {
+            expect_accepted(program, large.out, GetParam() + " --large");
+        }
+    }
+}
+
+// An instance that cannot be written is a failure: one line on standard error and a
+// status other than 0, never a silent success.
+TEST(InstanceGen, InstanceThatCannotBeWrittenFails)
+{
+    for (const char* problem : {"ring-walk", "range-xor"}) {
+        support::run_limits limits;
+        limits.stdout_path = "/dev/full";
+        const support::run_result r = support::run_process({support::program_path("instance-gen"), problem}, "", limits);
+        EXPECT_NE(r.status, 0) << problem;
+        EXPECT_EQ(r.err.rfind("instance-gen: cannot write the instance: ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }
 

@@ -24,8 +24,11 @@ std::optional<std::string> sorts(std::string_view puzzle, std::string_view answe
     return tube_validator::sorts(*read.instance, answer);
 }
 
-// A puzzle has many right answers: any move list that tube-check's rules accept is one.
-const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts};
+std::int64_t moves(std::string_view puzzle, std::string_view answer) { return check_moves(puzzle, answer).moves; }
+
+// A puzzle has many right answers: any move list that tube-check's rules accept is one,
+// and some are longer than others.
+const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts, moves, "moves"};
 
 struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape, tube_instances::parse,
                                         tube_instances::render, tube_instances::smaller> {
@@ -38,6 +41,7 @@ struct room : problems::one_program_code<tube_instances::instance, tube_instance
         return tube_instances::make(g, size.first, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return {tube_instances::pick_count(g, limit.first), 0}; }
+    static constexpr dims full = {200000, 0};
 };
 
 }  // namespace

@@ -41,17 +41,21 @@ inline constexpr std::int64_t minwindow_generated_limit = std::int64_t{1} << 32;
 // rule: minwindow refuses exactly the instances where it does not).
 using window_validator::minwindow_exact;
 
-// Cuts the instance to a prefix of its values on which minwindow_exact holds: the whole
-// when it does, else, between the longest power-of-two prefix that does and the next that
-// does not, a length whose prefix does and whose one more value does not (the prefixes
-// are not ordered by exactness, so this is a long exact prefix, not always the longest).
-// A few dozen checks whatever the length, where dropping one value at a time took one
-// check per value dropped.
-inline void cut_to_exact(instance& in)
+// Makes the instance one that minwindow computes exactly, keeping its number of values:
+// cuts it to a prefix on which minwindow_exact holds (the whole when it does, else,
+// between the longest power-of-two prefix that does and the next that does not, a length
+// whose prefix does and whose one more value does not: the prefixes are not ordered by
+// exactness, so this is a long exact prefix, not always the longest), then fills the
+// places cut off with the kept values again, in order. minwindow's arithmetic works on
+// the distinct values, so the repeats keep it exact (with no value kept, a 1 is). A few
+// dozen checks whatever the length, where dropping one value at a time took one check
+// per value dropped.
+inline void keep_exact(instance& in)
 {
     if (minwindow_exact(in)) {
         return;
     }
+    const std::size_t n = in.values.size();
     instance probe{in.L, in.W, {}};
     const auto exact_prefix = [&](std::size_t k) {
         probe.values.assign(in.values.begin(), in.values.begin() + static_cast<std::ptrdiff_t>(k));
@@ -68,6 +72,12 @@ inline void cut_to_exact(instance& in)
         (exact_prefix(mid) ? lo : hi) = mid;
     }
     in.values.resize(lo);
+    if (lo == 0) {
+        in.values.push_back(1);
+    }
+    for (std::size_t i = 0; in.values.size() < n; ++i) {
+        in.values.push_back(in.values[i]);
+    }
 }
 
 enum class shape { mixed, agree, repeats, beyond_l, no_window, signs, extremes, huge, bench_few_repeats, bench_many_repeats };
@@ -77,7 +87,8 @@ inline const std::vector<instance_kit::shape_info>& shapes()
     static const std::vector<instance_kit::shape_info> list = {
         {"mixed", "L and W small, large, at the 32-bit limits, W > L, W <= 0, L <= 0; values inside [1, L], "
                   "beyond L, zero and negative, at the value limits; repeats"},
-        {"agree", "distinct values >= 1 and 1 <= W <= L: where minwindow and window-sum print the same"},
+        {"agree", "distinct values >= 1 and 1 <= W <= L: where minwindow and window-sum print the same (values "
+                  "mostly up to L + 10; more than fit there are drawn up to 2^31 - 1)"},
         {"repeats", "few distinct values, each many times"},
         {"beyond-l", "most values beyond L, W close to L"},
         {"no-window", "W > L: no window fits"},
@@ -85,7 +96,8 @@ inline const std::vector<instance_kit::shape_info>& shapes()
         {"extremes", "L and W at the 32-bit limits, values at the value limits: sums far beyond 32 bits"},
         {"huge", "minwindow: values near the 64-bit limits and near +-2^62 and +-2^61, pairs summing to within "
                  "2 of the limits, W <= 0 now and then: a + 1, a - W, c + W and the sums on both sides of 64 "
-                 "bits (instance-gen keeps the instances minwindow computes exactly); window-sum: as extremes"},
+                 "bits (instance-gen keeps the instances minwindow computes exactly: past the first values that "
+                 "stay exact, the others repeat them); window-sum: as extremes"},
         {"bench-few-repeats", "the benchmark's: values uniform in [1, 2*10^9], L = 2*10^9, W = 10^6"},
         {"bench-many-repeats", "the benchmark's: values in [1, 1000], L = 1000, W = 10"},
     };
@@ -195,6 +207,14 @@ inline instance make(support::rng& g, std::int64_t n, shape s, bool wide)
                 in.values.push_back(v);
             }
         }
+        // Repeats drawn above were dropped: the count is made up with fresh values, which
+        // leaves the instances of the counts that had none as they were.
+        while (static_cast<std::int64_t>(in.values.size()) < n) {
+            const std::int64_t v = g.uniform(1, i32_max);
+            if (seen.insert(v).second) {
+                in.values.push_back(v);
+            }
+        }
         break;
     }
     case shape::repeats: {
@@ -244,6 +264,9 @@ inline instance make(support::rng& g, std::int64_t n, shape s, bool wide)
                 }
                 while (static_cast<std::int64_t>(in.values.size()) < std::min<std::int64_t>(n, 5)) {
                     in.values.push_back(mixed_value(g, in.L, true, false));
+                }
+                for (std::size_t i = 0; static_cast<std::int64_t>(in.values.size()) < n; ++i) {
+                    in.values.push_back(in.values[i]);   // past five values, repeats of them
                 }
             } else {
                 in.values = fill(g, n, g.chance(1, 2), [&] {

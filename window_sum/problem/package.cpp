@@ -1,7 +1,9 @@
 #include "window_sum/problem/package.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "window_sum/problem/instances.hpp"
 #include "window_sum/problem/oracle.hpp"
@@ -45,9 +47,9 @@ struct room : problems::instance_code<program_facts, window_instances::instance,
     {
         instance in = window_instances::make(g, size.first, s, p.wide);
         // The huge shape also makes instances minwindow refuses; instance-gen keeps to the
-        // ones it answers, cutting values from the end until its arithmetic is exact.
+        // ones it answers, with values from the end replaced until its arithmetic is exact.
         if (p.wide) {
-            window_instances::cut_to_exact(in);
+            window_instances::keep_exact(in);
         }
         return in;
     }
@@ -56,6 +58,29 @@ struct room : problems::instance_code<program_facts, window_instances::instance,
     {
         return window_instances::keeps(in, s) &&
                (p.wide ? window_instances::minwindow_exact(in) : window_instances::fits32(in));
+    }
+    // A contestant's statement: a window of at least one integer inside [1, L], values
+    // of at least 1. W <= 0, L <= 0 and values below 1 are the programs' own edges.
+    static constexpr std::string_view statement =
+        "L >= 1, W >= 1 and values >= 1 (window-sum: up to 2^31 - 1; minwindow: where its arithmetic is exact)";
+    static constexpr dims full = {1000000, 0};
+    static void to_statement(instance& in, const program& p)
+    {
+        in.L = std::max<std::int64_t>(in.L, 1);
+        in.W = std::max<std::int64_t>(in.W, 1);
+        for (std::int64_t& v : in.values) {
+            if (v < 1) {
+                v = v < -(INT64_MAX - 1) ? INT64_MAX : 1 - v;
+                v = p.wide ? v : std::min(v, window_instances::i32_max);
+            }
+        }
+        if (p.wide) {
+            window_instances::keep_exact(in);
+        }
+    }
+    static instance make_large(support::rng& g, dims size, problems::domain, const program& p)
+    {
+        return make(g, size, shape::extremes, p);
     }
     static problems::verdict judge(const instance& in, const program& p)
     {
