@@ -1,12 +1,16 @@
-// Command-line pieces shared by instance-gen and solver-stress: the usage error (one line
+// Command-line pieces shared by instance-gen, solver-stress and solver-judge: the usage error (one line
 // "<tool>: <what>" and status 2), options of the form "--name VALUE" or "--name=VALUE",
 // numbers, sizes, shapes, and the description of the problems that --help prints.
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -193,6 +197,24 @@ inline std::string describe_problems(bool random_limits)
         }
     }
     return s;
+}
+
+// PROGRAM given to a tool by name (found beside the tool) or by path: refused unless it
+// can be run; `by_path` says which, for the hint.
+inline void require_runnable(const std::string& path, bool by_path)
+{
+    if (access(path.c_str(), X_OK) != 0) {
+        throw usage_error{"cannot run " + path + ": " + std::strerror(errno) + (by_path ? "" : " (give PROGRAM's path)")};
+    }
+}
+
+// CANDIDATE, one command line for /bin/sh: refused when it holds nothing to run.
+inline std::string candidate_command(const std::string& word)
+{
+    if (word.find_first_not_of(" \t\n") == std::string::npos) {
+        throw usage_error{"CANDIDATE is an empty command"};
+    }
+    return word;
 }
 
 inline int usage_failure(const char* tool, const usage_error& e)

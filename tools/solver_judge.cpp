@@ -179,14 +179,8 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
     if (s.list) {
         return s;
     }
-    if (access(s.program_path.c_str(), X_OK) != 0) {
-        throw cli::usage_error{"cannot run " + s.program_path + ": " + std::strerror(errno) +
-                               (slash == std::string::npos ? " (give PROGRAM's path)" : "")};
-    }
-    s.candidate = a.words[1];
-    if (s.candidate.find_first_not_of(" \t\n") == std::string::npos) {
-        throw cli::usage_error{"CANDIDATE is an empty command"};
-    }
+    cli::require_runnable(s.program_path, slash != std::string::npos);
+    s.candidate = cli::candidate_command(a.words[1]);
     const auto factor = a.option("time-limit-factor");
     const auto fixed = a.option("time-limit");
     if (factor && fixed) {

@@ -149,14 +149,8 @@ settings parse(int argc, char** argv, request& what)
         throw cli::usage_error{"'" + name + "' is a problem; PROGRAM names one of its programs (see --help)"};
     }
     s.program_path = slash == std::string::npos ? support::directory_of_self() + "/" + name : given;
-    if (access(s.program_path.c_str(), X_OK) != 0) {
-        throw cli::usage_error{"cannot run " + s.program_path + ": " + std::strerror(errno) +
-                               (slash == std::string::npos ? " (give PROGRAM's path)" : "")};
-    }
-    s.candidate = a.words[1];
-    if (s.candidate.find_first_not_of(" \t\n") == std::string::npos) {
-        throw cli::usage_error{"CANDIDATE is an empty command"};
-    }
+    cli::require_runnable(s.program_path, slash != std::string::npos);
+    s.candidate = cli::candidate_command(a.words[1]);
     const problems::answer_checker* checker = problems::read_as(s.program).checker;
     if (s.fewest && !(checker && checker->length)) {
         throw cli::usage_error{"--fewest is for programs whose valid answers differ in length (tube-sort)"};
