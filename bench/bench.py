@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Whole-program timings of the suite.
 
-For every case a room defines (bench/rooms/<room>.py, function cases(ctx)), it makes the
+For every case a room defines (<room>/bench/cases.py, function cases(ctx)), it makes the
 input once with instance-gen (seeded, so every run measures the same bytes), runs the
 program, its reference program (where the case has one) and its read-only baseline one
 after the other, several rounds, and reports the median wall time and the peak resident
@@ -135,14 +135,15 @@ def parse_cpus(text):
 
 
 def load_rooms(names):
-    here = pathlib.Path(__file__).resolve().parent / "rooms"
-    for path in sorted(here.glob("*.py")):
-        if names and path.stem not in names:
+    root = pathlib.Path(__file__).resolve().parent.parent
+    for path in sorted(root.glob("*/bench/cases.py")):
+        room = path.parent.parent.name
+        if names and room not in names:
             continue
-        module_spec = importlib.util.spec_from_file_location(path.stem, path)
+        module_spec = importlib.util.spec_from_file_location(room, path)
         module = importlib.util.module_from_spec(module_spec)
         module_spec.loader.exec_module(module)
-        yield path.stem, module
+        yield room, module
 
 
 def main():

@@ -26,6 +26,47 @@ function(suite_program name)
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
 endfunction()
 
+# suite_room_parts(): the parts of a room beside its programs, each added when the room has
+# it: solutions/ (reference and wrong solutions), bench/ (benchmark cases and
+# micro-benchmarks) and tests/. A room's CMakeLists ends with this call.
+macro(suite_room_parts)
+  foreach(part solutions bench tests)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/CMakeLists.txt)
+      add_subdirectory(${part})
+    endif()
+  endforeach()
+endmacro()
+
+# suite_reference(<name> <source> [more sources]): a reference solution of a room, which
+# the benchmarks time the programs against; built with the benchmarks only.
+set_property(GLOBAL PROPERTY SUITE_BENCH_TOOLS "")
+function(suite_reference name)
+  if(NOT SUITE_BENCH)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE suite_common)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY SUITE_BENCH_TOOLS ${name})
+endfunction()
+
+# suite_wrong_solutions(): every wrong/*.cpp of the calling folder becomes the program
+# planted-<stem> (underscores as dashes), a solution with one fault named on its first
+# line, which the tools' tests make solver-stress (and the judge) catch; tests only.
+set_property(GLOBAL PROPERTY SUITE_WRONG_SOLUTIONS "")
+function(suite_wrong_solutions)
+  if(NOT SUITE_TESTS)
+    return()
+  endif()
+  file(GLOB sources ${CMAKE_CURRENT_SOURCE_DIR}/wrong/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REPLACE "_" "-" name "planted-${stem}")
+    add_executable(${name} ${source})
+    set_property(GLOBAL APPEND PROPERTY SUITE_WRONG_SOLUTIONS ${name})
+  endforeach()
+endfunction()
+
 # suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...]
 #            [LABELS label ...] [TIMEOUT seconds]):
 # a GoogleTest executable. PROGRAMS names the programs the test runs as child processes;

@@ -34,8 +34,8 @@
 
 #include <unistd.h>
 
-#include "problems.hpp"
-#include "process.hpp"
+#include "toolkit/problems.hpp"
+#include "toolkit/process.hpp"
 
 namespace fs = std::filesystem;
 

@@ -121,7 +121,7 @@ run_fuzz() {
         [ -n "$(ls -A "$seeds")" ] || printf '0\n' >"$seeds/zero"
         target_argv "$t"
         local dicts=(-x "$fuzz/dict/numbers.dict")
-        [ -f "$fuzz/dict/${dict[$t]}.dict" ] && dicts+=(-x "$fuzz/dict/${dict[$t]}.dict")
+        [ -f "$root/${dict[$t]}" ] && dicts+=(-x "$root/${dict[$t]}")
         echo "  $t on core $core"
         afl-fuzz -i "$seeds" -o "$build/out/$t" -b "$core" -m none -t 2000 -G "${max_bytes[$t]}" \
             -V "$seconds" "${dicts[@]}" -- "${argv[@]}" >"$build/out/$t.log" 2>&1 &

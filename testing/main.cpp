@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "process.hpp"
+#include "toolkit/process.hpp"
 
 int main(int argc, char** argv)
 {

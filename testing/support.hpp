@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "process.hpp"
-#include "rng.hpp"
+#include "toolkit/process.hpp"
+#include "toolkit/rng.hpp"
 
 namespace support {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "problems.hpp"
+#include "toolkit/problems.hpp"
 
 namespace cli {
 

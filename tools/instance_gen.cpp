@@ -15,7 +15,7 @@
 #include <string>
 
 #include "cli.hpp"
-#include "problems.hpp"
+#include "toolkit/problems.hpp"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <unistd.h>
 
 #include "cli.hpp"
-#include "problems.hpp"
-#include "process.hpp"
+#include "toolkit/problems.hpp"
+#include "toolkit/process.hpp"
 
 namespace {
 

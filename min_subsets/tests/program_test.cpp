@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "large_outputs.hpp"
-#include "oracle.hpp"
+#include "min_subsets/problem/large_outputs.hpp"
+#include "min_subsets/problem/oracle.hpp"
 #include "support.hpp"
 
 namespace {

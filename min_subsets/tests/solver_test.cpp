@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "large_outputs.hpp"
+#include "min_subsets/problem/large_outputs.hpp"
 #include "min_subsets.hpp"
-#include "oracle.hpp"
+#include "min_subsets/problem/oracle.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "instances.hpp"
-#include "oracle.hpp"
+#include "quadrant_split/problem/instances.hpp"
+#include "quadrant_split/problem/oracle.hpp"
 #include "support.hpp"
 
 namespace {

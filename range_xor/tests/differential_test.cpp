@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "instances.hpp"
-#include "oracle.hpp"
+#include "range_xor/problem/instances.hpp"
+#include "range_xor/problem/oracle.hpp"
 #include "support.hpp"
 
 namespace {

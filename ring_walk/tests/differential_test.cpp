@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "instances.hpp"
-#include "oracle.hpp"
+#include "ring_walk/problem/instances.hpp"
+#include "ring_walk/problem/oracle.hpp"
 #include "support.hpp"
 
 namespace {

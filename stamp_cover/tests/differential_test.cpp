@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "instances.hpp"
-#include "oracle.hpp"
+#include "stamp_cover/problem/instances.hpp"
+#include "stamp_cover/problem/oracle.hpp"
 #include "support.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "problems.hpp"
+#include "toolkit/problems.hpp"
 #include "support.hpp"
 #include "tool_run.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "problems.hpp"
+#include "toolkit/problems.hpp"
 #include "replay.hpp"
 #include "support.hpp"
 #include "tube_check.hpp"

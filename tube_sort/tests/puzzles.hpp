@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "instances.hpp"
+#include "tube_sort/problem/instances.hpp"
 
 namespace tube_puzzles {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "instances.hpp"
+#include "tube_sort/problem/instances.hpp"
 #include "puzzles.hpp"
 #include "replay.hpp"
 #include "support.hpp"

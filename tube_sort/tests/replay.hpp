@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "problems.hpp"
+#include "toolkit/problems.hpp"
 #include "support.hpp"
 #include "tube_check.hpp"
 

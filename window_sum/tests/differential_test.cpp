@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "instances.hpp"
-#include "oracle.hpp"
+#include "window_sum/problem/instances.hpp"
+#include "window_sum/problem/oracle.hpp"
 #include "support.hpp"
 
 namespace {

@@ -1,0 +1,54 @@
+// Min-subsets instances: the one number n, its text, reading a text back as min-subsets
+// reads it, and the smaller n a shrinker tries. GTest-free.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "min_subsets/min_subsets.hpp"
+#include "toolkit/instance_kit.hpp"
+
+namespace min_subsets_instances {
+
+struct instance {
+    std::int32_t n = 0;
+};
+
+inline std::string render(const instance& in) { return std::to_string(in.n) + "\n"; }
+
+enum class shape { any };
+
+inline const std::vector<instance_kit::shape_info>& shapes()
+{
+    static const std::vector<instance_kit::shape_info> list = {
+        {"any", "n itself (0 .. 26): the whole instance"},
+    };
+    return list;
+}
+
+inline instance make(std::int64_t n) { return {static_cast<std::int32_t>(n)}; }
+
+// The text as min-subsets reads it: one signed 32-bit n in 0 .. 26.
+inline instance_kit::parsed<instance> parse(std::string_view text)
+{
+    return instance_kit::read_text<instance>(text, [](std::istream& in) {
+        const auto n = suite::read_int<std::int32_t>(in, "n");
+        suite::require(0 <= n && n <= min_subsets::max_n, "n must be between 0 and 26");
+        return instance{n};
+    });
+}
+
+template <class Emit>
+bool smaller(const instance& in, Emit&& emit)
+{
+    for (std::int64_t y : instance_kit::smaller_numbers(in.n)) {
+        if (emit(make(y))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace min_subsets_instances

@@ -1,0 +1,122 @@
+// Pieces every room's instance generator (<room>/problem/instances.hpp) is built from:
+// instance sizes, named shapes, reading an instance text with the programs' own checked
+// readers, and the candidate steps a shrinker tries (fewer items, smaller numbers).
+// GTest-free: the tests, the benchmarks, instance-gen and solver-stress all use it.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/rng.hpp"
+#include "suite/input.hpp"
+
+namespace instance_kit {
+
+// The size of an instance: its main count (values, points, tubes, rows, ring length, n)
+// and, for problems with two, the second one (queries, columns, query length).
+struct dims {
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+};
+
+// A named shape of instances and what it hits, in one line.
+struct shape_info {
+    std::string_view name;
+    std::string_view what;
+};
+
+// The result of reading an instance text: the instance, or why a program refuses it.
+template <class Instance>
+struct parsed {
+    std::optional<Instance> instance;
+    std::string why;
+};
+
+// Runs `read` on a stream over `text`, mapping the programs' input errors to a refusal.
+// `read` uses the suite's checked readers, so the text is read exactly as the program
+// reads standard input (formatted extraction, the same widths and limits).
+template <class Instance, class Read>
+parsed<Instance> read_text(std::string_view text, Read&& read)
+{
+    std::istringstream in{std::string(text)};
+    parsed<Instance> result;
+    try {
+        result.instance = read(in);
+    } catch (const suite::input_error& e) {
+        result.why = e.what();
+    }
+    return result;
+}
+
+// The rooms' smaller(instance, emit) hand a shrinker its candidates one at a time, in
+// their order, each built only when its turn comes: emit(candidate) returns true to end
+// the walk, and smaller returns whether it was ended so. (A list of all candidates of an
+// instance of n values would hold some 40 n copies of it.)
+
+// Shrinking candidates for a list: the list with one block of items removed, larger
+// blocks first (halves, quarters, ... single items). `emit(begin, count)` is called per
+// block until it returns true; returns whether it did.
+template <class Emit>
+bool removals(std::size_t size, Emit&& emit)
+{
+    for (std::size_t block = size; block >= 1; block /= 2) {
+        for (std::size_t begin = 0; begin < size; begin += block) {
+            if (emit(begin, std::min(block, size - begin))) {
+                return true;
+            }
+        }
+        if (block == 1) {
+            break;
+        }
+    }
+    return false;
+}
+
+// `items` without [begin, begin + count).
+template <class T>
+std::vector<T> without(const std::vector<T>& items, std::size_t begin, std::size_t count)
+{
+    std::vector<T> rest(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(begin));
+    rest.insert(rest.end(), items.begin() + static_cast<std::ptrdiff_t>(begin + count), items.end());
+    return rest;
+}
+
+// Smaller numbers to try in place of x, nearest to 0 first: 0, 1 (or -1), then x moved
+// toward 0 by half its magnitude, a quarter, an eighth, ... and by one (each only when it
+// differs from x and from the ones before). Taking the first that still fails, again and
+// again, comes down to the smallest failing magnitude in about log2 |x| steps per bit.
+inline std::vector<std::int64_t> smaller_numbers(std::int64_t x)
+{
+    std::vector<std::int64_t> out;
+    auto add = [&](std::int64_t y) {
+        if (y == x) {
+            return;
+        }
+        for (std::int64_t z : out) {
+            if (z == y) {
+                return;
+            }
+        }
+        out.push_back(y);
+    };
+    add(0);
+    if (x != 0) {
+        add(x < 0 ? -1 : 1);
+    }
+    for (int k = 1; k < 63; ++k) {
+        const std::int64_t step = x / (std::int64_t{1} << k);   // rounds toward 0, keeps the sign
+        if (step == 0) {
+            break;
+        }
+        add(x - step);
+    }
+    add(x < 0 ? x + 1 : x - 1);
+    return out;
+}
+
+}  // namespace instance_kit

@@ -1,0 +1,244 @@
+#include "toolkit/process.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace support {
+
+namespace {
+
+void set_nonblocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+struct pipe_pair {
+    int fd[2] = {-1, -1};
+    pipe_pair()
+    {
+        if (pipe2(fd, O_CLOEXEC) != 0) {
+            throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+        }
+    }
+    pipe_pair(const pipe_pair&) = delete;
+    pipe_pair& operator=(const pipe_pair&) = delete;
+    ~pipe_pair() { close_read(); close_write(); }
+    void close_read() { if (fd[0] >= 0) { close(fd[0]); fd[0] = -1; } }
+    void close_write() { if (fd[1] >= 0) { close(fd[1]); fd[1] = -1; } }
+};
+
+}  // namespace
+
+run_result run_process(const std::vector<std::string>& args, std::string_view input, const run_limits& limits)
+{
+    if (args.empty()) {
+        throw std::runtime_error("no program to run");
+    }
+    pipe_pair in, out, err;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in.fd[0], 0);
+    if (limits.stdout_path.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, out.fd[1], 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, limits.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    posix_spawn_file_actions_adddup2(&actions, err.fd[1], 2);
+
+    // The caller may ignore SIGPIPE (a child may stop reading early); the child gets the
+    // default back.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    short flags = POSIX_SPAWN_SETSIGDEF;
+    if (limits.own_group) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
+
+    std::vector<char*> argv;
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        throw std::runtime_error("cannot start " + args[0] + ": " + std::strerror(rc));
+    }
+    in.close_read();
+    out.close_write();
+    err.close_write();
+    if (!limits.stdout_path.empty()) {
+        out.close_read();   // the child writes to the file, not to this pipe
+    }
+    set_nonblocking(in.fd[1]);
+
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                             std::chrono::duration<double>(limits.seconds));
+    run_result result;
+    bool killed = false;
+    auto kill_child = [&] {
+        if (!killed) {
+            kill(limits.own_group ? -pid : pid, SIGKILL);
+            killed = true;
+        }
+    };
+
+    // Feed standard input and drain both outputs at once, so no pipe fills up and blocks.
+    std::size_t written = 0;
+    if (input.empty()) {
+        in.close_write();
+    }
+    char buffer[1 << 16];
+    // After a kill the pipes close as the group dies; something outside the group that
+    // still holds them open is not waited for beyond a short grace.
+    const auto grace = std::chrono::seconds(2);
+    auto killed_at = clock::time_point{};
+    auto ms_until = [](clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - clock::now()).count();
+    };
+    while (out.fd[0] >= 0 || err.fd[0] >= 0) {
+        int wait_ms = -1;
+        if (killed) {
+            const auto left = ms_until(killed_at + grace);
+            if (left <= 0) {
+                break;
+            }
+            wait_ms = static_cast<int>(left);
+        } else if (limits.seconds > 0) {
+            const auto left = ms_until(deadline);
+            if (left <= 0) {
+                result.timed_out = true;
+                kill_child();
+                killed_at = clock::now();
+                continue;
+            }
+            wait_ms = static_cast<int>(std::min<long long>(left, 1000 * 1000));
+        }
+        pollfd fds[3];
+        int count = 0;
+        auto watch = [&](int fd, short events) {
+            if (fd >= 0) {
+                fds[count++] = pollfd{fd, events, 0};
+            }
+        };
+        watch(out.fd[0], POLLIN);
+        watch(err.fd[0], POLLIN);
+        watch(in.fd[1], POLLOUT);
+        const int ready = poll(fds, static_cast<nfds_t>(count), wait_ms);
+        if (ready < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const std::string why = std::strerror(errno);
+            kill_child();
+            waitpid(pid, nullptr, 0);
+            throw std::runtime_error("poll: " + why);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            if (fds[i].fd == in.fd[1]) {
+                const ssize_t n = write(in.fd[1], input.data() + written, input.size() - written);
+                if (n > 0) {
+                    written += static_cast<std::size_t>(n);
+                }
+                // A child that stops reading early closes the pipe: the rest is not needed.
+                if (written == input.size() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                    in.close_write();
+                }
+                continue;
+            }
+            pipe_pair& source = fds[i].fd == out.fd[0] ? out : err;
+            std::string& sink = fds[i].fd == out.fd[0] ? result.out : result.err;
+            const ssize_t n = read(source.fd[0], buffer, sizeof buffer);
+            if (n > 0) {
+                sink.append(buffer, static_cast<std::size_t>(n));
+                if (sink.size() > limits.output_bytes && !killed) {
+                    result.too_much = true;
+                    kill_child();
+                    killed_at = clock::now();
+                }
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                source.close_read();
+            }
+        }
+    }
+    in.close_write();
+
+    // The child may live on after closing its outputs: the time limit holds here too.
+    // It is waited for without being reaped, so that its group can still be named.
+    for (;;) {
+        siginfo_t info{};
+        const bool poll_only = limits.seconds > 0 && !killed;
+        const int flags = WEXITED | WNOWAIT | (poll_only ? WNOHANG : 0);
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, flags) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw std::runtime_error(std::string("waitid: ") + std::strerror(errno));
+        }
+        if (info.si_pid == pid) {
+            break;
+        }
+        if (ms_until(deadline) <= 0) {
+            result.timed_out = true;
+            kill_child();
+        } else {
+            usleep(2000);
+        }
+    }
+    // What the leader of a group left behind ends with the run. The leader is not reaped
+    // yet, so its group id cannot have passed to another process.
+    if (limits.own_group) {
+        kill(-pid, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+void set_sanitizer_exit_codes()
+{
+    setenv("ASAN_OPTIONS", "exitcode=86:abort_on_error=0:detect_leaks=1", 0);
+    setenv("UBSAN_OPTIONS", "halt_on_error=1:print_stacktrace=1:exitcode=87", 0);
+}
+
+std::string directory_of_self()
+{
+    std::vector<char> buffer(PATH_MAX + 1, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (n <= 0) {
+        return ".";
+    }
+    std::string path(buffer.data(), static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+}  // namespace support
