@@ -20,6 +20,7 @@
 #include "bit_stree.hpp"
 #include "child_split.hpp"
 #include "lazy_tag.hpp"
+#include "node_interval.hpp"
 #include "tree_arena.hpp"
 
 namespace rangexor {
