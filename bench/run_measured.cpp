@@ -1,5 +1,6 @@
 // run-measured OUT COMMAND [ARGS...]: runs COMMAND on this process's standard streams,
-// waits for it, and writes "<wall seconds> <peak resident KiB> <exit status>" to OUT.
+// waits for it, and writes "<wall seconds> <peak resident KiB> <exit status> <user seconds>
+// <system seconds>" to OUT (one line; the CPU times are the kernel's accounting of the child).
 // The timings runner starts programs through it so that the peak memory reported is the
 // program's own: a child forked from a large process (the Python runner) counts its
 // parent's pages until it execs, a child of this small static program counts almost none.
@@ -40,7 +41,8 @@ int main(int argc, char** argv)
         std::perror("run-measured: result file");
         return 2;
     }
-    std::fprintf(out, "%.6f %ld %d\n", seconds, usage.ru_maxrss, code);
+    const auto cpu = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    std::fprintf(out, "%.6f %ld %d %.6f %.6f\n", seconds, usage.ru_maxrss, code, cpu(usage.ru_utime), cpu(usage.ru_stime));
     std::fclose(out);
     return 0;
 }

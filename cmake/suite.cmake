@@ -27,9 +27,13 @@ function(suite_program name)
 endfunction()
 
 # suite_room_parts(): the parts of a room beside its programs, each added when the room has
-# it: solutions/ (reference and wrong solutions), bench/ (benchmark cases and
+# it: its problem package (problem/package.cpp, built into suite_toolkit, whose registry
+# lists it), solutions/ (reference and wrong solutions), bench/ (benchmark cases and
 # micro-benchmarks) and tests/. A room's CMakeLists ends with this call.
 macro(suite_room_parts)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/problem/package.cpp)
+    target_sources(suite_toolkit PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/problem/package.cpp)
+  endif()
   foreach(part solutions bench tests)
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${part}/CMakeLists.txt)
       add_subdirectory(${part})

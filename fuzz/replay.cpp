@@ -3,22 +3,23 @@
 //
 // The contract, for every input:
 //   - status 0, nothing on standard error, and an answer: output that ends in a newline
-//     (for the range-XOR programs possibly none: an instance may ask no sum);
+//     (possibly none, for a program whose package says an answer may be empty);
 //   - or status 1, exactly one line "<program>: <what is wrong>" on standard error, and
 //     standard output holding only whole lines (answers printed before the fault);
 //   - never another status (a crash, a sanitizer report), and within the time limit.
-// The judge (problems::judge, the tests' parsers and brute-force oracles), for a program
+// The judge (problems::judge: the problem packages' readers and brute-force oracles), for a program
 // of the registry: an input it refuses must end with status 1, and one it calls
-// well-formed with status 0 and exactly the oracle's answer (tube-sort: moves that
-// tube-check's rules accept; no answer where the oracle would be too slow).
+// well-formed with status 0 and exactly the oracle's answer (where the program's answers
+// are many, one its answer checker accepts; no answer where the oracle would be too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //
-// Usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]
+// Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]; --help, --version
 // TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
-// replayed. Files ending in .desc (a finding's description) are not inputs. Programs are
-// taken from the folder fuzz-replay itself is in (a build's bin/). Prints each failure
-// with its input; exits 1 if any, 2 on bad arguments.
+// replayed. Files ending in .desc (a finding's description) are not inputs; a path that
+// does not exist is a bad argument. Programs are taken from DIR, by default the folder
+// fuzz-replay itself is in (a build's bin/); the tests point it at folders of fake
+// programs. Prints each failure with its input; exits 1 if any, 2 on bad arguments.
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -75,11 +76,12 @@ std::string read_file(const fs::path& path)
     return s.str();
 }
 
-// The range-XOR programs print one line per sum query, and an instance may have none;
-// every other program's answer is at least one line.
+// Whether the program's package says a well-formed instance may have an empty answer
+// (one line per query of a kind, and none asked); every other answer is at least a line.
 bool answer_may_be_empty(const std::string& program)
 {
-    return program.rfind("rangexor-", 0) == 0;
+    const std::optional<problems::target> t = problems::find(program);
+    return t && t->program && t->program->may_print_nothing;
 }
 
 // What breaks the suite's contract in this run, if anything.
@@ -164,10 +166,16 @@ private:
     std::string path_;
 };
 
+// The input files under `sources`; throws std::invalid_argument naming a path that does
+// not exist (a mistyped queue must not pass as an empty input).
 std::vector<fs::path> inputs(const std::vector<fs::path>& sources)
 {
     std::vector<fs::path> files;
     for (const fs::path& source : sources) {
+        std::error_code error;
+        if (!fs::exists(source, error)) {
+            throw std::invalid_argument("no such file or directory: " + source.string());
+        }
         if (!fs::is_directory(source)) {
             files.push_back(source);
             continue;
@@ -252,10 +260,42 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
     return std::nullopt;
 }
 
-int usage()
+const char* const help_text =
+    "usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]\n"
+    "       fuzz-replay --help | --version\n"
+    "\n"
+    "Runs inputs through the program of a fuzz target and holds every run to three checks:\n"
+    "the contract (status 0 with an answer, or status 1 with one line \"<program>: <what>\"\n"
+    "on standard error; no crash, no sanitizer report, within the time limit), the judge\n"
+    "(the test registry's parser and brute-force oracle) and the siblings (the programs\n"
+    "that must print the same on that input). TARGET is a line of fuzz/targets; without\n"
+    "files, its seed corpus fuzz/corpus/TARGET/ is replayed. The programs are taken from\n"
+    "the folder fuzz-replay is in (a build's bin/).\n"
+    "\n"
+    "  --timeout MS   time limit of one run, in milliseconds (default 5000)\n"
+    "  --bin DIR      take the programs from DIR\n"
+    "  --help         this text; --version: the version\n"
+    "\n"
+    "Prints each failing input with the program's status and output, then a count.\n"
+    "Exit status: 0 when every input passes, 1 when one fails, 2 on bad arguments (one\n"
+    "line \"fuzz-replay: <what>\" on standard error).\n"
+    "Full reference: docs/fuzzing.md in the source tree.\n";
+
+int usage_error(const std::string& what)
 {
-    std::cerr << "usage: fuzz-replay [--timeout MS] TARGET [FILE_OR_DIR ...]\n";
+    std::cerr << "fuzz-replay: " << what << '\n';
     return 2;
+}
+
+// --help and --version: printed on standard output, status 0 (2 when it cannot be written).
+int print(const std::string& text)
+{
+    std::cout << text << std::flush;
+    if (!std::cout) {
+        std::cerr << "fuzz-replay: cannot write to standard output\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -265,33 +305,64 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     support::set_sanitizer_exit_codes();
 
-    int timeout_ms = 5000;
-    int i = 1;
-    if (i + 1 < argc && std::string(argv[i]) == "--timeout") {
-        timeout_ms = std::atoi(argv[i + 1]);
-        i += 2;
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        return print(help_text);
     }
-    if (i >= argc || timeout_ms <= 0) {
-        return usage();
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        return print(std::string("fuzz-replay ") + SUITE_VERSION + "\n");
+    }
+    int timeout_ms = 5000;
+    std::string bin = support::directory_of_self();
+    int i = 1;
+    for (; i < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2) {
+        const std::string option = argv[i];
+        const std::string value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--timeout") {
+            const bool digits = !value.empty() && value.size() <= 7 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            timeout_ms = digits ? std::stoi(value) : 0;
+            if (timeout_ms <= 0) {
+                return usage_error("--timeout needs a number of milliseconds from 1 to 9999999, not '" +
+                                   value.substr(0, 40) + "'");
+            }
+        } else if (option == "--bin") {
+            bin = value;
+            if (value.empty() || !fs::is_directory(bin)) {
+                return usage_error("--bin " + value.substr(0, 200) + " is not a folder");
+            }
+        } else {
+            return usage_error("unknown option " + option.substr(0, 40) + " (see --help)");
+        }
+    }
+    if (i >= argc) {
+        return usage_error("no TARGET given (see --help)");
+    }
+    if (argv[i][0] == '-') {
+        return usage_error("unknown option " + std::string(argv[i]).substr(0, 40) + " (see --help)");
     }
     const fs::path fuzz_dir = FUZZ_DIR;
     const std::string name = argv[i++];
     const std::optional<target> t = find_target(fuzz_dir / "targets", name);
     if (!t) {
-        std::cerr << "fuzz-replay: no target " << name << " in " << (fuzz_dir / "targets").string() << '\n';
-        return 2;
+        return usage_error("unknown target '" + name.substr(0, 40) + "' (the targets are the lines of fuzz/targets)");
     }
     std::vector<fs::path> sources(argv + i, argv + argc);
     if (sources.empty()) {
         sources.push_back(fuzz_dir / "corpus" / name);
     }
-    const std::vector<fs::path> files = inputs(sources);
+    std::vector<fs::path> files;
+    try {
+        files = inputs(sources);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "fuzz-replay: " << e.what() << '\n';
+        return 2;
+    }
     if (files.empty()) {
         std::cerr << "fuzz-replay: no inputs for " << name << '\n';
         return 2;
     }
 
-    const replayer rp(support::directory_of_self(), timeout_ms);
+    const replayer rp(bin, timeout_ms);
     input_file scratch;
     int failures = 0;
     tally seen;
@@ -319,7 +390,7 @@ int main(int argc, char** argv)
     std::cout << name << ": " << files.size() - failures << " passed, " << failures << " failed";
     if (!seen.verdicts.empty()) {
         std::cout << " (judged: " << seen.verdicts[verdict_kind::expected] << " by the oracle, "
-                  << seen.verdicts[verdict_kind::check_moves] << " by the move checker, "
+                  << seen.verdicts[verdict_kind::check_moves] << " by the answer checker, "
                   << seen.verdicts[verdict_kind::refused] << " refused, " << seen.verdicts[verdict_kind::unjudged]
                   << " unjudged; " << seen.sibling_runs << " sibling runs)";
     }

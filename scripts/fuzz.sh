@@ -11,9 +11,13 @@
 # as the CPU affinity it is started with allows, one per core (`taskset -c 8-14
 # scripts/fuzz.sh` uses cores 8 to 14). Each input may take 2 s and 2 GiB; a longer run is
 # a hang, more memory a crash. Output: build/fuzz/out/<target>/ (AFL's queue, crashes,
-# hangs) and a table of executions, paths, crashes, hangs and breaches: queue inputs that
-# fail fuzz-replay (the exit-status contract, the tests' oracles, the programs that must
-# agree). Exits 1 when any target found a crash, a hang or a breach.
+# hangs); a run first moves the previous run of its targets to build/fuzz/runs/<time>/.
+# Then every queue is replayed (fuzz-replay, on all those cores at once) and a table of
+# executions, paths, crashes, hangs and breaches is printed and saved (one row per target,
+# build/fuzz/out/<target>.row, which `report` prints): breaches are queue inputs that fail
+# fuzz-replay (the exit-status contract, the tests' oracles, the programs that must
+# agree). Exits 1 when any target found a crash, a hang or a breach. `case` minimises a
+# crash or a hang with afl-tmin and a breach with the replay itself (shrink_breach.py).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,9 +96,28 @@ corpus_files() {
 
 stat_of() { sed -n "s/^$2 *: *//p" "$build/out/$1/default/fuzzer_stats" 2>/dev/null || true; }
 
+# Moves the last run of each target in `targets` (its AFL output, log, replay log and
+# row) to build/fuzz/runs/<time>/, so that a new run never deletes it.
+keep_previous_runs() {
+    local when t f kept=""
+    when=$(date +%Y-%m-%d-%H%M%S)
+    for t in "${targets[@]}"; do
+        for f in "$build/out/$t" "$build/out/$t.log" "$build/out/$t.replay.log" "$build/out/$t.row"; do
+            if [ -e "$f" ]; then
+                mkdir -p "$build/runs/$when"
+                mv "$f" "$build/runs/$when/"
+                kept=1
+            fi
+        done
+    done
+    if [ -n "$kept" ]; then echo "the previous run of these targets is kept in build/fuzz/runs/$when/"; fi
+}
+
 run_fuzz() {
     local seconds=$1; shift
+    case $seconds in ''|*[!0-9]*|0*) die "SECONDS must be a whole number of seconds, at least 1 (not '$seconds')" ;; esac
     pick_targets "$@"
+    keep_previous_runs
     install_missing
     build_fuzz
     fuzz_env
@@ -112,7 +135,7 @@ run_fuzz() {
         local core=${free[0]}
         free=("${free[@]:1}")
         local seeds=$build/seeds/$t
-        rm -rf "$seeds" "$build/out/$t"
+        rm -rf "$seeds"
         mkdir -p "$seeds" "$build/out"
         local f
         while read -r f; do
@@ -128,35 +151,56 @@ run_fuzz() {
         core_of[$!]=$core
     done
     wait || true
+    replay_all
     report
 }
 
-# The table of the last run of each target in `targets`.
-report() {
-    # Every input the fuzzer kept is replayed by fuzz-replay too (a wrong status, a second
-    # error line or a wrong answer is no crash, so AFL does not see it).
+# Replays the queue of target $1 (a wrong status, a second error line or a wrong answer is
+# no crash, so AFL does not see it) and saves its row of the table in build/fuzz/out/$1.row.
+replay_one() {
+    local t=$1 execs speed paths new crashes hangs breaches verdict
+    execs=$(stat_of "$t" execs_done); speed=$(stat_of "$t" execs_per_sec)
+    paths=$(stat_of "$t" corpus_count); new=$(stat_of "$t" corpus_found)
+    crashes=$(stat_of "$t" saved_crashes); hangs=$(stat_of "$t" saved_hangs)
+    if [ -z "$execs" ]; then
+        printf '%-18s did not run: see %s\n' "$t" "build/fuzz/out/$t.log" >"$build/out/$t.row"
+        return
+    fi
+    breaches=$("$bin/fuzz-replay" --timeout 10000 --bin "$bin" "$t" "$build/out/$t/default/queue" \
+        >"$build/out/$t.replay.log" 2>&1 && echo 0 || grep -c '^FAIL' "$build/out/$t.replay.log" || true)
+    verdict="no fault"
+    if [ "$crashes" != 0 ] || [ "$hangs" != 0 ] || [ "$breaches" != 0 ]; then
+        verdict="FAULTS: build/fuzz/out/$t/default/{crashes,hangs}, $t.replay.log"
+    fi
+    printf '%-18s %11s %7.0f %6s %6s %8s %6s %9s  %s\n' "$t" "$execs" "$speed" "$paths" "$new" \
+        "$crashes" "$hangs" "$breaches" "$verdict" >"$build/out/$t.row"
+}
+
+# The replay of every target in `targets`, as many at once as there are cores to run on.
+replay_all() {
     unset ASAN_OPTIONS UBSAN_OPTIONS
-    local found=0
+    local slots t
+    slots=$(cpus | wc -w)
+    echo "replaying the queues on $slots cores"
+    for t in "${targets[@]}"; do
+        while [ "$(jobs -rp | wc -l)" -ge "$slots" ]; do wait -n || true; done
+        replay_one "$t" &
+    done
+    wait || true
+}
+
+# The table of the last run of each target in `targets`, from the saved rows.
+report() {
+    local found=0 t
     printf '\n%-18s %11s %7s %6s %6s %8s %6s %9s  %s\n' target execs exec/s paths new crashes hangs breaches findings
     for t in "${targets[@]}"; do
-        local execs speed paths new crashes hangs breaches verdict
-        execs=$(stat_of "$t" execs_done); speed=$(stat_of "$t" execs_per_sec)
-        paths=$(stat_of "$t" corpus_count); new=$(stat_of "$t" corpus_found)
-        crashes=$(stat_of "$t" saved_crashes); hangs=$(stat_of "$t" saved_hangs)
-        if [ -z "$execs" ]; then
-            printf '%-18s did not run: see %s\n' "$t" "build/fuzz/out/$t.log"
+        if [ ! -f "$build/out/$t.row" ]; then
+            printf '%-18s no saved run: run scripts/fuzz.sh first\n' "$t"
             found=1
             continue
         fi
-        breaches=$("$bin/fuzz-replay" --timeout 10000 "$t" "$build/out/$t/default/queue" \
-            >"$build/out/$t.replay.log" 2>&1 && echo 0 || grep -c '^FAIL' "$build/out/$t.replay.log" || true)
-        verdict="no fault"
-        if [ "$crashes" != 0 ] || [ "$hangs" != 0 ] || [ "$breaches" != 0 ]; then
-            verdict="FAULTS: build/fuzz/out/$t/default/{crashes,hangs}, $t.replay.log"
-            found=1
-        fi
-        printf '%-18s %11s %7.0f %6s %6s %8s %6s %9s  %s\n' "$t" "$execs" "$speed" "$paths" "$new" \
-            "$crashes" "$hangs" "$breaches" "$verdict"
+        cat "$build/out/$t.row"
+        if grep -q -e 'FAULTS' -e 'did not run' "$build/out/$t.row"; then found=1; fi
     done
     echo "(paths: inputs in the queue; new: found by this run beyond the seeds;"
     echo " breaches: queue inputs that fail the replay: contract, oracle or siblings)"
@@ -210,21 +254,39 @@ run_corpus() {
     done
 }
 
-# A finding becomes a case: fuzz/corpus/TARGET/found-NAME (minimised with afl-tmin,
-# keeping what the input does to the instrumented program) and found-NAME.desc.
+# A finding becomes a case: fuzz/corpus/TARGET/found-NAME and found-NAME.desc. A crash or
+# a hang (AFL's crashes/ or hangs/, or what the replay sees as one) is minimised with
+# afl-tmin, which keeps what the input does to the instrumented program; any other breach
+# with shrink_breach.py, whose test is the replay itself: a smaller input is kept only
+# when fuzz-replay still fails on it with the same kind of fault.
 run_case() {
     [ $# -eq 4 ] || die "usage: scripts/fuzz.sh case TARGET FILE NAME DESCRIPTION"
     local t=$1 file=$2 name=$3 text=$4
     pick_targets "$t"
     [ -f "$file" ] || die "no file $file"
-    install_missing
-    [ -x "$bin/${command[$t]%% *}" ] || build_fuzz
-    fuzz_env
-    target_argv "$t"
+    case $name in ''|*/*) die "NAME must be a file name (not '$name')" ;; esac
+    if [ ! -x "$bin/${command[$t]%% *}" ] || [ ! -x "$bin/fuzz-replay" ]; then
+        install_missing
+        build_fuzz
+    fi
     mkdir -p "$fuzz/corpus/$t"
-    local out=$fuzz/corpus/$t/found-$name
-    afl-tmin -i "$file" -o "$out" -m none -t 2000 -- "${argv[@]}" >"$build/tmin.log" 2>&1 \
-        || { tail -n 20 "$build/tmin.log"; die "afl-tmin failed"; }
+    local out=$fuzz/corpus/$t/found-$name fault
+    fault=$(unset ASAN_OPTIONS UBSAN_OPTIONS; "$bin/fuzz-replay" --timeout 10000 --bin "$bin" "$t" "$file" 2>&1 |
+        sed -n 's/^FAIL [^ ]* .*: //p' | head -n 1 || true)
+    case "$file" in */crashes/*|*/hangs/*) fault="AFL's ${fault:-crash or hang}" ;; esac
+    case $fault in
+        '')
+            die "$file passes fuzz-replay $t and is no crash or hang: nothing to keep" ;;
+        *"killed by signal"*|*"sanitizer report"*|*"still running"*|"AFL's "*)
+            install_missing
+            fuzz_env
+            target_argv "$t"
+            afl-tmin -i "$file" -o "$out" -m none -t 2000 -- "${argv[@]}" >"$build/tmin.log" 2>&1 \
+                || { tail -n 20 "$build/tmin.log"; die "afl-tmin failed"; } ;;
+        *)
+            (unset ASAN_OPTIONS UBSAN_OPTIONS; python3 "$root/scripts/shrink_breach.py" --bin "$bin" "$bin/fuzz-replay" "$t" "$file" "$out") \
+                || die "the breach could not be shrunk" ;;
+    esac
     printf '%s\n' "$text" >"$out.desc"
     echo "$out ($(wc -c <"$out") bytes): $text"
 }
@@ -233,7 +295,7 @@ case ${1:-} in
     corpus) shift; run_corpus "$@" ;;
     case) shift; run_case "$@" ;;
     report) shift; pick_targets "$@"; report ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//' ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//' ;;
     ''|*[!0-9]*) run_fuzz 180 "$@" ;;
     *) seconds=$1; shift; run_fuzz "$seconds" "$@" ;;
 esac

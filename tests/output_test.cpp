@@ -4,12 +4,20 @@
 // run (an answer longer than the stream's buffer), with either stream set-up, and also
 // when bad input ends the run after answers were printed. The same runs with standard
 // output on a regular file write exactly what a pipe receives.
+//
+// A pipe whose reader has gone is the case of Unix filters: the write raises SIGPIPE and
+// the program ends by it, quietly (`prog < in | head` prints no complaint). Run with SIGPIPE
+// ignored, the write fails with EPIPE and that is reported like any other failed write.
+// A closed standard output descriptor is such a failed write (EBADF).
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -103,6 +111,55 @@ std::vector<output_case> long_answers()
                                          << " (want 1)\n  stderr \"" << r.err << "\"\n  want   \"" << want << "\"";
 }
 
+enum class standard_output { closed_pipe, closed_pipe_sigpipe_ignored, closed_descriptor };
+
+struct ended {
+    int wait_status = 0;
+    std::string err;
+};
+
+// Runs the case with standard output set up as `how` says; standard error to a file.
+ended run_with(const output_case& c, standard_output how)
+{
+    const std::string in = temp_path("pipe_input"), err = temp_path("pipe_stderr");
+    std::ofstream(in, std::ios::binary) << c.input;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    close(fds[0]);   // the reader is gone before the program starts
+    std::vector<std::string> words = {support::program_path(c.program)};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int input = open(in.c_str(), O_RDONLY);
+        const int error = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(input, 0);
+        dup2(error, 2);
+        if (how == standard_output::closed_descriptor) {
+            close(1);
+        } else {
+            dup2(fds[1], 1);
+        }
+        std::signal(SIGPIPE, how == standard_output::closed_pipe_sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    ended e;
+    waitpid(child, &e.wait_status, 0);
+    e.err = read_file(err);
+    std::remove(in.c_str());
+    std::remove(err.c_str());
+    return e;
+}
+
 class OutputTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -164,6 +221,38 @@ TEST_F(OutputTest, AnswersWrittenToAFileAreThoseAPipeReceives)
         EXPECT_EQ(read_file(file), piped.out) << c.program << " (" << c.name << ")";
     }
     std::remove(file.c_str());
+}
+
+TEST_F(OutputTest, AClosedPipeEndsTheProgramBySigpipeQuietly)
+{
+    std::vector<output_case> cases = short_answers(puzzle_, moves_);
+    for (const output_case& c : long_answers()) {
+        cases.push_back(c);
+    }
+    for (const output_case& c : cases) {
+        const ended e = run_with(c, standard_output::closed_pipe);
+        EXPECT_TRUE(WIFSIGNALED(e.wait_status) && WTERMSIG(e.wait_status) == SIGPIPE)
+            << c.program << " (" << c.name << "): wait status " << e.wait_status;
+        EXPECT_EQ(e.err, "") << c.program;
+    }
+}
+
+TEST_F(OutputTest, AClosedPipeWithSigpipeIgnoredOrAClosedDescriptorIsReported)
+{
+    std::vector<output_case> cases = short_answers(puzzle_, moves_);
+    for (const output_case& c : long_answers()) {
+        cases.push_back(c);
+    }
+    const std::pair<standard_output, int> setups[] = {{standard_output::closed_pipe_sigpipe_ignored, EPIPE},
+                                                      {standard_output::closed_descriptor, EBADF}};
+    for (const auto& [how, error] : setups) {
+        for (const output_case& c : cases) {
+            const ended e = run_with(c, how);
+            EXPECT_TRUE(WIFEXITED(e.wait_status) && WEXITSTATUS(e.wait_status) == 1)
+                << c.program << " (" << c.name << "): wait status " << e.wait_status;
+            EXPECT_EQ(e.err, c.program + ": cannot write the answer: " + std::strerror(error) + "\n") << c.program;
+        }
+    }
 }
 
 }  // namespace

@@ -1,19 +1,18 @@
 // Pieces every room's instance generator (<room>/problem/instances.hpp) is built from:
-// instance sizes, named shapes, reading an instance text with the programs' own checked
-// readers, and the candidate steps a shrinker tries (fewer items, smaller numbers).
+// instance sizes, named shapes, the result of reading an instance text (each room's
+// validator reads it: toolkit/strict_scan.hpp), and the candidate steps a shrinker tries
+// (fewer items, smaller numbers).
 // GTest-free: the tests, the benchmarks, instance-gen and solver-stress all use it.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/rng.hpp"
-#include "suite/input.hpp"
 
 namespace instance_kit {
 
@@ -30,28 +29,12 @@ struct shape_info {
     std::string_view what;
 };
 
-// The result of reading an instance text: the instance, or why a program refuses it.
+// The result of reading an instance text: the instance, or why the programs refuse it.
 template <class Instance>
 struct parsed {
     std::optional<Instance> instance;
     std::string why;
 };
-
-// Runs `read` on a stream over `text`, mapping the programs' input errors to a refusal.
-// `read` uses the suite's checked readers, so the text is read exactly as the program
-// reads standard input (formatted extraction, the same widths and limits).
-template <class Instance, class Read>
-parsed<Instance> read_text(std::string_view text, Read&& read)
-{
-    std::istringstream in{std::string(text)};
-    parsed<Instance> result;
-    try {
-        result.instance = read(in);
-    } catch (const suite::input_error& e) {
-        result.why = e.what();
-    }
-    return result;
-}
 
 // The rooms' smaller(instance, emit) hand a shrinker its candidates one at a time, in
 // their order, each built only when its turn comes: emit(candidate) returns true to end

@@ -1,10 +1,10 @@
 // instance-gen: prints one well-formed instance of a problem of the suite, or of one
 // program's domain, on standard output.
 //
-// Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]
-// PROBLEM names a problem (range-xor, quadrant-split, window-sum, tube-sort, ring-walk,
-// min-subsets, stamp-cover) or a program (rangexor-a, quadsplit-b, minwindow, ...), whose
-// own domain the instance then keeps to. The same arguments give the same bytes on every
+// Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]; --list prints
+// the problems, their programs and domains, sizes and shapes (from the registry of problem
+// packages); --help, --version. PROBLEM names a problem or a program, whose own domain the
+// instance then keeps to. The same arguments give the same bytes on every
 // machine: the instance comes from the suite's portable PRNG seeded with S (default 1).
 // Bad arguments: one line "instance-gen: <what>" and status 2; an output that cannot be
 // written: one line and status 1. Cost: linear in the instance's size.
@@ -21,23 +21,37 @@ namespace {
 
 const char* const tool = "instance-gen";
 
+// One screen: what the tool does, its options, its exit status and where the rest is.
 std::string help()
 {
+    std::string names;
+    for (const problems::problem_info& p : problems::problem_list()) {
+        names += (names.empty() ? "" : ", ") + std::string(p.name);
+    }
     return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]\n"
+           "       instance-gen --list | --help | --version\n"
            "\n"
            "Prints one well-formed instance of PROBLEM on standard output. PROBLEM is a problem\n"
-           "(every program of it accepts the instance) or a program (the instance keeps to that\n"
-           "program's domain). The same arguments give the same bytes on every machine.\n"
+           "(" + names + ";\n"
+           "every program of it accepts the instance) or a program (rangexor-a, quadsplit-b,\n"
+           "minwindow, ...: the instance keeps to that program's domain). The same arguments\n"
+           "give the same bytes on every machine.\n"
            "\n"
            "  --seed S        seed of the generator, 0 .. 18446744073709551615 (default 1)\n"
-           "  --size K[,K2]   the instance's size (what K and K2 count is given per problem below)\n"
+           "  --size K[,K2]   the instance's size (what K and K2 count depends on the problem)\n"
            "  --shape NAME    the kind of instance (default: the problem's first shape)\n"
+           "  --list          the problems, their programs and domains, sizes and shapes\n"
+           "  --version       the version\n"
            "\n"
            "Exit status: 0 when the instance is written, 1 when it cannot be written, 2 on bad\n"
            "arguments (one line \"instance-gen: <what>\" on standard error).\n"
-           "\n"
-           "Problems:\n" +
-           cli::describe_problems(false);
+           "Full reference: man instance-gen.\n";
+}
+
+// Every problem with its sizes, programs and domains, and shapes.
+std::string list()
+{
+    return "Problems (PROBLEM is one of them or one of their programs):\n" + cli::describe_problems(false);
 }
 
 bool write_all(const std::string& text)
@@ -51,9 +65,13 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);   // a closed pipe is a write error, reported below
     std::string text;
+    const std::string only = argc == 2 ? argv[1] : "";
     try {
-        const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape"});
-        if (a.help) {
+        if (only == "--version") {
+            text = std::string(tool) + " " + SUITE_VERSION + "\n";
+        } else if (only == "--list") {
+            text = list();
+        } else if (const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape"}); a.help) {
             text = help();
         } else {
             if (a.words.size() != 1) {

@@ -8,8 +8,9 @@
 //                      [--shape NAME] [--timeout SECONDS] [--shrink-runs N]
 // PROGRAM is a program of the suite, found beside solver-stress or given by its path.
 // CANDIDATE is one command line, run by /bin/sh, that reads an instance on standard
-// input; instance data only ever reaches it on standard input. tube-sort's answers are
-// many: a candidate's moves are replayed with tube-check's rules instead of compared.
+// input; instance data only ever reaches it on standard input. Where PROGRAM's answers
+// are many (its package declares an answer checker), a candidate's answer is held to the
+// checker instead of compared.
 // Exit status: 0 no difference, 1 a difference found, 2 a usage error or a comparison
 // that cannot run (the candidate cannot be started, PROGRAM fails).
 // Cost: two runs per case; the shrinker makes at most --shrink-runs candidate runs.
@@ -163,7 +164,7 @@ struct failure {
     std::string what;           // "the answers differ", "exit status 3", ...
     std::string reference;      // PROGRAM's output
     support::run_result candidate;
-    std::string detail;         // tube-check's reason, for tube-sort
+    std::string detail;         // the answer checker's reason, where PROGRAM has one
 };
 
 // Thrown when the comparison cannot go on: the candidate cannot be started, PROGRAM fails.
@@ -229,13 +230,13 @@ public:
             f.what = "the candidate exits with status " + std::to_string(cand.status);
         } else {
             candidate_ran = true;
-            if (s_.program.problem->name == "tube-sort") {
-                const tube_check::verdict v = problems::check_moves(instance, cand.out);
-                if (v.valid) {
+            if (const problems::answer_checker* checker = problems::read_as(s_.program).checker) {
+                const std::optional<std::string> why = checker->check(instance, cand.out);
+                if (!why) {
                     return std::nullopt;
                 }
-                f.what = "the candidate's moves do not sort the puzzle";
-                f.detail = "tube-check: " + v.reason;
+                f.what = "the candidate's " + std::string(checker->fault);
+                f.detail = std::string(checker->name) + ": " + *why;
             } else if (cand.out == ref.out) {
                 return std::nullopt;
             } else {

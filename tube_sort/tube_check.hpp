@@ -9,7 +9,9 @@
 //  - at the end every tube holds two balls of one colour or nothing, and exactly one
 //    tube is empty.
 // Malformed files give a reason too, never a crash: the answer is read line by line and
-// replayed as it is read, so its size costs no memory beyond one line.
+// replayed as it is read, so its size costs no memory beyond one line. A file that cannot
+// be read (a directory, a device error) is no verdict: check throws suite::read_error,
+// and a line too long to store comes out as std::bad_alloc.
 #pragma once
 
 #include <algorithm>
@@ -112,10 +114,23 @@ inline verdict invalid(std::int64_t moves, std::string reason)
     return verdict{false, moves, std::move(reason)};
 }
 
-}  // namespace detail
+// Runs `read` with a failed read() or exhausted storage inside the stream's extractions
+// coming out as themselves (suite::read_error naming `file`, std::bad_alloc) instead of
+// as the end of the file.
+template <class Read>
+auto reading(std::istream& in, const char* file, Read&& read)
+{
+    try {
+        const suite::detail::exceptions_on_bad passed_on(in);
+        return read();
+    } catch (const std::ios_base::failure& e) {
+        const bool told = e.code().category() == std::system_category();
+        throw suite::read_error(std::string(file) + " cannot be read" + (told ? ": " + e.code().message() : ""));
+    }
+}
 
-// Replays `answer` on the puzzle `start`.
-inline verdict check(const puzzle& start, std::istream& answer)
+// What check(start, answer) does, inside `reading`.
+inline verdict replay(const puzzle& start, std::istream& answer)
 {
     std::vector<tube> tubes = start.tubes;
     const std::int64_t count = static_cast<std::int64_t>(tubes.size());
@@ -199,12 +214,22 @@ inline verdict check(const puzzle& start, std::istream& answer)
     return verdict{true, moves, ""};
 }
 
+}  // namespace detail
+
+// Replays `answer` on the puzzle `start`.
+inline verdict check(const puzzle& start, std::istream& answer)
+{
+    return detail::reading(answer, "the answer", [&] { return detail::replay(start, answer); });
+}
+
 // Reads the puzzle, then replays the answer; a malformed puzzle is a reason too.
 inline verdict check(std::istream& puzzle_text, std::istream& answer)
 {
     puzzle start;
     try {
-        start = read_puzzle(puzzle_text);
+        start = detail::reading(puzzle_text, "the puzzle", [&] { return read_puzzle(puzzle_text); });
+    } catch (const suite::read_error&) {
+        throw;
     } catch (const suite::input_error& e) {
         return detail::invalid(0, std::string("the puzzle is malformed: ") + e.what());
     }

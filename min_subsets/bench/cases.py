@@ -1,10 +1,28 @@
-"""min-subsets at n = 26 beside the plain loop that walks every mask on its own."""
+"""min-subsets at n = 26 beside the plain loop (plain-min-subsets, the room's reference
+solution) that walks every mask on its own and must print the same answer, and the sweep
+of both over n. The ratio is the solver's time over the plain loop's."""
+import math
+
+PLAIN = "plain-min-subsets"
 
 
 def cases(ctx):
     largest = ctx.generated("min-subsets", "any", 26)
-    plain = ctx.program("plain-min-subsets")
     return [
-        ctx.case("min-subsets n=26 (ratio: vs plain loop)", ctx.program("min-subsets"), largest, plain,
-                 "<= 0.1 s"),
+        ctx.case("min-subsets n=26 (vs the plain loop)", ctx.program("min-subsets"), largest, note="<= 0.1 s",
+                 reference=ctx.program("plain-min-subsets"), against=PLAIN),
     ]
+
+
+def sweep(ctx):
+    """n = 14 ... 26, plotted against the number of masks 2^n: the plain loop costs
+    2^n x n, the solver's meet in the middle 2^(n/2) x n (a few milliseconds at n = 26, so
+    its line is mostly the start of a process)."""
+    ns = [14, 17, 20, 23, 26]
+    inputs = [(2 ** n, ctx.generated("min-subsets", "any", n)) for n in ns]
+    return ctx.plot("min-subsets: n positions, 2^n masks", "2^n (masks)", [
+        ctx.series("min-subsets", ctx.program("min-subsets"), inputs,
+                   ("2^(n/2) n", lambda x: x ** 0.5 * math.log2(x))),
+        ctx.series("plain-min-subsets (plain loop)", ctx.program("plain-min-subsets"), inputs, ("2^n n", lambda x: x * math.log2(x)),
+                   kind="reference"),
+    ])

@@ -1,5 +1,5 @@
 // Min-subsets instances: the one number n, its text, reading a text back as min-subsets
-// reads it, and the smaller n a shrinker tries. GTest-free.
+// must (the validator), and the smaller n a shrinker tries. GTest-free.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "min_subsets/min_subsets.hpp"
+#include "min_subsets/problem/validator.hpp"
 #include "toolkit/instance_kit.hpp"
 
 namespace min_subsets_instances {
 
-struct instance {
-    std::int32_t n = 0;
-};
+using min_subsets_validator::instance;   // n
 
 inline std::string render(const instance& in) { return std::to_string(in.n) + "\n"; }
 
@@ -30,15 +28,8 @@ inline const std::vector<instance_kit::shape_info>& shapes()
 
 inline instance make(std::int64_t n) { return {static_cast<std::int32_t>(n)}; }
 
-// The text as min-subsets reads it: one signed 32-bit n in 0 .. 26.
-inline instance_kit::parsed<instance> parse(std::string_view text)
-{
-    return instance_kit::read_text<instance>(text, [](std::istream& in) {
-        const auto n = suite::read_int<std::int32_t>(in, "n");
-        suite::require(0 <= n && n <= min_subsets::max_n, "n must be between 0 and 26");
-        return instance{n};
-    });
-}
+// The text as min-subsets must read it: the validator's verdict, one n in 0 .. 26.
+inline instance_kit::parsed<instance> parse(std::string_view text) { return min_subsets_validator::validate(text); }
 
 template <class Emit>
 bool smaller(const instance& in, Emit&& emit)

@@ -34,7 +34,7 @@ TEST(MinSubsetsGolden, HandWorkedOutputs)
 TEST(MinSubsetsRejects, InputOutsideTheContract)
 {
     support::expect_rejected(program, {
-        {"empty input", "", "input ends before n"},
+        {"empty input", "", "no input: it reads one instance on standard input"},
         {"only blanks", " \n\t\n", "input ends before n"},
         {"not a number", "seven\n", "n is not an integer"},
         {"a lone sign", "-\n", "n is not an integer"},

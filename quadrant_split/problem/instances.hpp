@@ -1,6 +1,6 @@
 // Quadrant half-split instances: the point list, its text, the shapes the tests, the
-// benchmarks and the tools generate, reading a text back as each program reads it, and
-// the smaller instances a shrinker tries. One generator for the whole tree; GTest-free.
+// benchmarks and the tools generate, reading a text back as each program must (the
+// validator), and the smaller instances a shrinker tries. One generator for the whole tree; GTest-free.
 #pragma once
 
 #include <algorithm>
@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "quadrant_split/read_points.hpp"
+#include "quadrant_split/problem/validator.hpp"
 #include "toolkit/instance_kit.hpp"
 
 namespace quadsplit_instances {
 
-using point = std::pair<std::int32_t, std::int32_t>;   // (first, second)
-using instance = std::vector<point>;
+using quadsplit_validator::instance;   // the points, each (first, second)
+using quadsplit_validator::point;
 
 inline std::string render(const instance& p)
 {
@@ -206,19 +206,13 @@ inline bool keeps(const instance& p, shape s)
 
 // How the three programs read: quadsplit-a stops after an odd n (its answer is 0 and
 // nothing more is read); quadsplit-b and quadsplit-c read every point.
-enum class reader { stops_at_odd_n, reads_all };
+using quadsplit_validator::reader;
 
-// The text as the program reads it; for quadsplit-a with an odd n the instance holds
-// no points (none are read).
+// The text as the program must read it (the validator's verdict); for quadsplit-a with
+// an odd n the instance holds no points (none are read).
 inline instance_kit::parsed<instance> parse(std::string_view text, reader how)
 {
-    return instance_kit::read_text<instance>(text, [how](std::istream& in) {
-        const std::int32_t n = quadsplit::read_count(in);
-        if (how == reader::stops_at_odd_n && n % 2 == 1) {
-            return instance(static_cast<std::size_t>(0));
-        }
-        return quadsplit::read_points(in, n);
-    });
+    return quadsplit_validator::validate(text, how);
 }
 
 // Smaller instances to try: fewer points, then smaller coordinates (one point at a

@@ -86,7 +86,7 @@ TEST(QuadsplitGolden, ExhaustiveCornersCountFloorHalfAnywhere)
 TEST(QuadsplitBadInput, ReportedOnOneLineWithStatusOne)
 {
     const std::vector<support::bad_case> cases = {
-        {"nothing at all", "", "input ends before n"},
+        {"nothing at all", "", "no input: it reads one instance on standard input"},
         {"word for n", "many", "n is not an integer"},
         {"n beyond 32 bits", "4294967296", "n does not fit in 32 bits"},
         {"negative even n", "-2\n1 1\n2 2\n", "n is negative"},

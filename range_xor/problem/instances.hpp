@@ -1,5 +1,5 @@
 // Range-XOR instances: the instance, its text, the shapes the tests, the benchmarks and
-// the tools generate, reading a text back as the programs read it, and the smaller
+// the tools generate, reading a text back (the validator), and the smaller
 // instances a shrinker tries. One generator for the whole tree; GTest-free.
 #pragma once
 
@@ -9,22 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "range_xor/driver.hpp"
+#include "range_xor/problem/validator.hpp"
 #include "toolkit/instance_kit.hpp"
 
 namespace rangexor_instances {
 
 using instance_kit::dims;   // first: n, second: q
 
-struct query {
-    std::int32_t t = 1, l = 1, r = 1, x = 0;
-    char op = '=';   // read only when t = 3
-};
-
-struct instance {
-    std::vector<std::int32_t> values;   // a_1 .. a_n
-    std::vector<query> queries;
-};
+// The instance as the validator reads it: the values a_1 .. a_n and the queries.
+using rangexor_validator::instance;
+using rangexor_validator::query;
 
 inline std::string render(const instance& in)
 {
@@ -47,7 +41,7 @@ inline std::string render(const instance& in)
 }
 
 // The padded size of the programs: the smallest power of two above n + 1.
-inline std::int64_t cells(std::int64_t n) { return rangexor::padded_size(static_cast<std::int32_t>(n)); }
+inline std::int64_t cells(std::int64_t n) { return rangexor_validator::padded(n); }
 
 enum class shape { mixed, spare_cells, high_bits, odd_queries, narrow, bench_mixed, long_assign, long_flip };
 
@@ -267,28 +261,11 @@ inline bool keeps(const instance& in, shape s)
            std::all_of(in.queries.begin(), in.queries.end(), [&](const query& q) { return q.t == 1 || small(q.x); });
 }
 
-// Reads a text as a revision with `planes` bit planes reads it (the driver's own reads
-// and limits; the memory a run needs depends on the plane count).
+// Reads a text as a revision with `planes` bit planes must read it: the validator's
+// verdict (the memory a run needs depends on the plane count).
 inline instance_kit::parsed<instance> parse(std::string_view text, int planes)
 {
-    return instance_kit::read_text<instance>(text, [planes](std::istream& in) {
-        instance out;
-        const auto n = suite::read_int<std::int32_t>(in, "n");
-        const auto q = suite::read_int<std::int32_t>(in, "q");
-        suite::require(n >= 0, "n is negative");
-        suite::require(q >= 0, "q is negative");
-        suite::require(n <= rangexor::max_n, "n is above " + std::to_string(rangexor::max_n));
-        suite::require(rangexor::storage_estimate(rangexor::padded_size(n), planes) <= rangexor::physical_memory(),
-                       "n needs more memory than this machine has");
-        for (std::int32_t i = 0; i < n; ++i) {
-            out.values.push_back(suite::read_int<std::int32_t>(in, "a value"));
-        }
-        for (std::int32_t k = 0; k < q; ++k) {
-            const rangexor::query e = rangexor::read_query(in);
-            out.queries.push_back(query{e.t, e.l, e.r, e.x, e.op});
-        }
-        return out;
-    });
+    return rangexor_validator::validate(text, planes);
 }
 
 // Smaller instances to try, the largest cuts first: fewer queries, fewer values (the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "range_xor/driver.hpp"
 #include "range_xor/problem/instances.hpp"
 #include "range_xor/problem/oracle.hpp"
 #include "support.hpp"

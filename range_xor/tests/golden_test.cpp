@@ -105,7 +105,7 @@ TEST(RangeXorGolden, LargeIndexAndSumAboveThirtyTwoBits)
 TEST(RangeXorBadInput, ReportedOnOneLineWithStatusOne)
 {
     const std::vector<support::bad_case> cases = {
-        {"nothing at all", "", "input ends before n"},
+        {"nothing at all", "", "no input: it reads one instance on standard input"},
         {"no q", "3", "input ends before q"},
         {"missing values", "3 1\n5 6", "input ends before a value"},
         {"missing query", "1 2\n5\n1 1 1\n", "input ends before a query kind", "4\n"},

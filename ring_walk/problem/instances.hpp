@@ -1,7 +1,7 @@
 // Ring-walk instances: n, the ring word and the query word with the blanks between them,
 // their text, the shapes the tests, the benchmarks and the tools generate, reading a text
-// back as ring-walk reads it, and the smaller instances a shrinker tries. One generator
-// for the whole tree; GTest-free.
+// back as ring-walk must (the validator), and the smaller instances a shrinker tries.
+// One generator for the whole tree; GTest-free.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ring_walk/problem/validator.hpp"
 #include "toolkit/instance_kit.hpp"
 
 namespace ring_instances {
@@ -150,19 +151,16 @@ inline dims pick_dims(support::rng& g, dims limit)
     return {std::min(len, std::max<std::int64_t>(limit.first, 1)), std::min(qlen, std::max<std::int64_t>(limit.second, 1))};
 }
 
-// The text as ring-walk reads it: n (signed 64-bit), the ring word, n at most its
-// length, the query word.
+// The text as ring-walk must read it: the validator's verdict (the blanks between the
+// fields are not kept: the instance is rendered with line breaks).
 inline instance_kit::parsed<instance> parse(std::string_view text)
 {
-    return instance_kit::read_text<instance>(text, [](std::istream& in) {
-        instance out;
-        out.n = suite::read_int<std::int64_t>(in, "n");
-        out.ring = suite::read_word(in, "the ring word");
-        suite::require(out.n <= static_cast<std::int64_t>(out.ring.size()),
-                       "n is larger than the ring word's length");
-        out.query = suite::read_word(in, "the query word");
-        return out;
-    });
+    auto read = ring_validator::validate(text);
+    instance_kit::parsed<instance> out{std::nullopt, std::move(read.why)};
+    if (read.instance) {
+        out.instance = instance{read.instance->n, std::move(read.instance->ring), std::move(read.instance->query)};
+    }
+    return out;
 }
 
 // Smaller instances to try: a shorter query, a shorter ring (n cut with it), a smaller

@@ -44,7 +44,7 @@ TEST(RingWalkGolden, HandWorkedInstances)
 TEST(RingWalkBadInput, ReportedOnOneLineWithStatusOne)
 {
     support::expect_rejected("ring-walk", {
-        {"nothing at all", "", "input ends before n"},
+        {"nothing at all", "", "no input: it reads one instance on standard input"},
         {"word for n", "abc abc ab", "n is not an integer"},
         {"n beyond 64 bits", "99999999999999999999 abc ab", "does not fit in 64 bits"},
         {"no ring word", "3\n", "input ends before the ring word"},

@@ -1,6 +1,7 @@
 // Stamp-cover instances: the grid and how its text is laid out, the shapes the tests, the
-// benchmarks and the tools generate, reading a text back as stamp-cover reads it, and the
-// smaller grids a shrinker tries. One generator for the whole tree; GTest-free.
+// benchmarks and the tools generate, reading a text back as stamp-cover must (the
+// validator), and the smaller grids a shrinker tries. One generator for the whole tree;
+// GTest-free.
 #pragma once
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stamp_cover/problem/validator.hpp"
 #include "toolkit/instance_kit.hpp"
 
 namespace stamp_instances {
@@ -16,7 +18,7 @@ namespace stamp_instances {
 using instance_kit::dims;   // first: rows, second: columns
 
 // The program's table holds this many rows and columns (and a border around them).
-inline constexpr std::int64_t max_side = 1008;
+inline constexpr std::int64_t max_side = stamp_validator::max_side;
 
 enum class layout { rows, spaced, one_line };
 
@@ -157,30 +159,15 @@ inline dims pick_dims(support::rng& g, dims limit)
     return {n, m};
 }
 
-// The text as stamp-cover reads it: n; "YES" at once when n <= 0; m; the same when
-// m <= 0; at most 1008 rows and columns; n x m non-blank characters.
+// The text as stamp-cover must read it: the validator's verdict (laid out in rows).
 inline instance_kit::parsed<instance> parse(std::string_view text)
 {
-    return instance_kit::read_text<instance>(text, [](std::istream& in) {
-        instance out;
-        out.n = suite::read_int<std::int32_t>(in, "n");
-        if (out.n <= 0) {
-            return out;
-        }
-        out.m = suite::read_int<std::int32_t>(in, "m");
-        if (out.m <= 0) {
-            return out;
-        }
-        suite::require(out.n <= max_side, "more than 1008 rows");
-        suite::require(out.m <= max_side, "more than 1008 columns");
-        out.grid.assign(static_cast<std::size_t>(out.n), std::string(static_cast<std::size_t>(out.m), ' '));
-        for (std::string& row : out.grid) {
-            for (char& ch : row) {
-                ch = suite::read_char(in, "a grid cell");
-            }
-        }
-        return out;
-    });
+    auto read = stamp_validator::validate(text);
+    instance_kit::parsed<instance> out{std::nullopt, std::move(read.why)};
+    if (read.instance) {
+        out.instance = instance{read.instance->n, read.instance->m, std::move(read.instance->grid)};
+    }
+    return out;
 }
 
 // Smaller grids to try: fewer rows, fewer columns, rows on lines, then single cells

@@ -69,7 +69,7 @@ TEST(StampCoverGolden, LargestGrid)
 TEST(StampCoverBadInput, ReportedOnOneLineWithStatusOne)
 {
     support::expect_rejected("stamp-cover", {
-        {"nothing at all", "", "input ends before n"},
+        {"nothing at all", "", "no input: it reads one instance on standard input"},
         {"no m", "3", "input ends before m"},
         {"word for m", "3 x\n", "m is not an integer"},
         {"n beyond 32 bits", "4294967296 1\n#\n", "does not fit in 32 bits"},

@@ -170,9 +170,9 @@ TEST(InstanceGen, BadArgumentsAreOneLineAndStatusTwo)
     }
 }
 
-TEST(InstanceGen, HelpNamesEveryProblemProgramAndShape)
+TEST(InstanceGen, ListNamesEveryProblemProgramAndShape)
 {
-    const support::run_result r = tool_run::run("instance-gen", {"--help"});
+    const support::run_result r = tool_run::run("instance-gen", {"--list"});
     ASSERT_EQ(r.status, 0);
     for (const auto& p : problems::problem_list()) {
         EXPECT_NE(r.out.find("  " + std::string(p.name) + ": "), std::string::npos) << p.name;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/problems.hpp"
+#include "tube_sort/problem/package.hpp"
 #include "support.hpp"
 #include "tool_run.hpp"
 
@@ -88,7 +89,7 @@ TEST_P(SolverStressPlanted, FoundAndShrunkToAFewDozenNumbers)
     const support::run_result candidate = support::run_process({"/bin/sh", "-c", p.candidate}, instance);
     ASSERT_EQ(reference.status, 0);
     if (std::string_view(p.program) == "tube-sort") {
-        EXPECT_FALSE(problems::check_moves(instance, candidate.out).valid) << r.out;
+        EXPECT_FALSE(tube_package::check_moves(instance, candidate.out).valid) << r.out;
     } else {
         EXPECT_NE(reference.out, candidate.out) << r.out;
     }

@@ -1,25 +1,24 @@
 // Tube puzzles: the tubes, their text, the shapes the tests, the benchmarks and the tools
 // generate (built from the colour graph's cycles, or dealt at random), reading a text
-// back as tube-sort reads it, and the smaller puzzles a shrinker tries. One generator for
-// the whole tree; GTest-free.
+// back as tube-sort must (the validator), and the smaller puzzles a shrinker tries. One
+// generator for the whole tree; GTest-free.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "tube_sort/tube_check.hpp"
 #include "toolkit/instance_kit.hpp"
+#include "tube_sort/problem/validator.hpp"
 
 namespace tube_instances {
 
-using tube = std::pair<int, int>;   // (bottom colour, top colour), colours 1-based
-using instance = std::vector<tube>;
+using tube_validator::instance;   // the tubes, each (bottom colour, top colour)
+using tube_validator::tube;
 
 inline std::string render(const instance& tubes)
 {
@@ -169,19 +168,9 @@ inline std::int64_t pick_count(support::rng& g, std::int64_t limit)
     return g.chance(1, 4) ? g.uniform(std::min<std::int64_t>(limit, 13), limit) : g.uniform(0, std::min<std::int64_t>(limit, 12));
 }
 
-// The text as tube-sort reads it (the same reads and checks as tube-check's puzzle).
-inline instance_kit::parsed<instance> parse(std::string_view text)
-{
-    return instance_kit::read_text<instance>(text, [](std::istream& in) {
-        const tube_check::puzzle p = tube_check::read_puzzle(in);
-        instance out;
-        for (std::int32_t i = 0; i < p.n; ++i) {
-            const auto& t = p.tubes[static_cast<std::size_t>(i)];
-            out.emplace_back(t.ball[0], t.ball[1]);
-        }
-        return out;
-    });
-}
+// The text as tube-sort (and tube-check, for its puzzle) must read it: the validator's
+// verdict.
+inline instance_kit::parsed<instance> parse(std::string_view text) { return tube_validator::validate(text); }
 
 // The puzzle without colour c: its two balls leave, the tubes they leave half-full are
 // joined into one (or their tube goes, when both were in one), and the colours above c

@@ -1,6 +1,9 @@
 // The checker: it must accept a correct move list and name the first thing wrong in any
 // other, malformed files included.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +58,10 @@ TEST(TubeCheck, RejectsWrongAnswers)
         {"count too low", chain, "3\n" + chain_moves, "says 3 moves, but 4 follow"},
         {"unfinished", chain, "2\n1 5\n2 5\n", "tube 1 is not sorted"},
         {"nothing done", "2\n1 2\n2 1\n", "0\n", "tube 1 is not sorted"},
+        // Tubes 1 and 2 end with one ball each, and each one's empty slot still holds a
+        // ball of that colour: a check of the slots alone would pass them.
+        {"one ball left over a stale twin", "2\n1 2\n2 1\n", "4\n1 3\n2 1\n2 3\n1 2\n",
+         "tube 1 is not sorted at the end"},
         {"onto a full tube", chain, "1\n1 2\n", "tube 2 already holds two balls"},
         {"from an empty tube", chain, "1\n5 1\n", "tube 5 is empty"},
         {"onto itself", chain, "1\n1 1\n", "another tube"},
@@ -127,6 +134,50 @@ TEST(TubeCheckProgram, ExitStatusAndReport)
     for (const std::string& p : {puzzle, good, wrong}) {
         std::remove(p.c_str());
     }
+}
+
+// A file that cannot be read, or a line too long to store, is reported as what it is,
+// not as an empty or malformed file.
+TEST(TubeCheckProgram, FilesItCannotReadSayWhy)
+{
+    const std::string puzzle = temp_file("tube_check_puzzle", chain);
+    const std::string good = temp_file("tube_check_good", "4\n" + chain_moves);
+    const std::string folder = ::testing::TempDir();
+    const std::string directory = std::strerror(EISDIR);
+
+    support::run_result r = run_checker({puzzle, folder});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tube-check: the answer cannot be read: " + directory + "\n");
+    r = run_checker({folder, good});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tube-check: the puzzle cannot be read: " + directory + "\n");
+    r = run_checker({puzzle, puzzle + ".missing"});
+    EXPECT_EQ(r.err, "tube-check: cannot open " + puzzle + ".missing: " + std::strerror(ENOENT) + "\n");
+
+#if !defined(__SANITIZE_ADDRESS__)   // a memory limit and AddressSanitizer's shadow memory do not mix
+    const std::string long_line = temp_file("tube_check_long", "1\n" + std::string(std::size_t(60) << 20, '1') + "\n");
+    r = support::run_process({"/bin/sh", "-c", "ulimit -v 100000 && exec \"$0\" \"$1\" \"$2\"",
+                              support::program_path("tube-check"), puzzle, long_line},
+                             "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tube-check: out of memory: the instance is too large for this machine\n");
+    std::remove(long_line.c_str());
+#endif
+    for (const std::string& p : {puzzle, good}) {
+        std::remove(p.c_str());
+    }
+}
+
+// The same through the header: storage that runs out inside a line's read comes out as
+// std::bad_alloc, whatever the stream.
+TEST(TubeCheck, StorageThatRunsOutIsNoVerdict)
+{
+    struct exhausted : std::streambuf {
+        int_type underflow() override { throw std::bad_alloc(); }
+    } buffer;
+    std::istream answer(&buffer);
+    std::istringstream puzzle(chain);
+    EXPECT_THROW(tube_check::check(puzzle, answer), std::bad_alloc);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/problems.hpp"
+#include "tube_sort/problem/package.hpp"
 #include "replay.hpp"
 #include "support.hpp"
 #include "tube_check.hpp"
@@ -84,7 +84,7 @@ TEST(TubeSortWorked, EveryPuzzleHasItsOneAnswer)
 {
     for (const worked& w : worked_cases) {
         // The hand-worked answer is itself a solution...
-        const tube_check::verdict v = problems::check_moves(w.input, w.output);
+        const tube_check::verdict v = tube_package::check_moves(w.input, w.output);
         EXPECT_TRUE(v.valid) << w.name << ": " << v.reason;
         // ...and the one the program prints, byte for byte.
         EXPECT_TRUE(support::answers("tube-sort", w.input, w.output)) << w.name;
@@ -105,7 +105,7 @@ TEST(TubeSortWorked, TwoChainsInOneCycleMayCostDifferently)
 TEST(TubeSortBadInput, ReportedBeforeAnyMove)
 {
     support::expect_rejected("tube-sort", {
-        {"empty input", "", "input ends before n"},
+        {"empty input", "", "no input: it reads one instance on standard input"},
         {"negative n", "-1\n", "n is negative"},
         {"n beyond 32-bit tube numbers", "2147483647\n", "above 2147483646"},
         {"n does not fit", "99999999999\n", "does not fit"},

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/problems.hpp"
+#include "tube_sort/problem/package.hpp"
 #include "support.hpp"
 #include "tube_check.hpp"
 
@@ -23,7 +23,7 @@ inline ::testing::AssertionResult solves(const std::string& input, solved& resul
     if (r.status != 0 || !r.err.empty()) {
         return ::testing::AssertionFailure() << "status " << r.status << ", stderr: " << r.err;
     }
-    result = {r.out, problems::check_moves(input, r.out)};
+    result = {r.out, tube_package::check_moves(input, r.out)};
     if (!result.verdict.valid) {
         return ::testing::AssertionFailure() << "checker: " << result.verdict.reason << "\noutput:\n"
                                              << r.out.substr(0, 2000);

@@ -1,5 +1,6 @@
 """Window sums: 10^6 values for minwindow and window-sum, few and many repeats, beside a
-read-only run with the same default (synchronised) streams."""
+read-only run with the same default (synchronised) streams (reading is most of the time),
+and the sweep."""
 N = 1000000
 
 
@@ -14,3 +15,13 @@ def cases(ctx):
         for program in ("minwindow", "window-sum"):
             out.append(ctx.case(f"{program} n=1e6 {label}", ctx.program(program), path, base, target))
     return out
+
+
+def sweep(ctx):
+    """Few repeats, 10^4 to 10^6 values: O(n log n) for the sort, linear after it."""
+    inputs = [(n, ctx.generated("window-sum", "bench-few-repeats", n, 11)) for n in ctx.sizes(10**4, 10**6)]
+    return ctx.plot("window sums: n values, few repeats", "n (values)", [
+        ctx.series("minwindow", ctx.program("minwindow"), inputs, "n log n"),
+        ctx.series("window-sum", ctx.program("window-sum"), inputs, "n log n"),
+        ctx.series("read-only sync ints", ctx.program("read-only", "sync", "ints"), inputs, kind="read-only"),
+    ])

@@ -1,7 +1,8 @@
 // Window-sum instances: n, L, W and the values, their text, the shapes the tests, the
-// benchmarks and the tools generate, reading a text back as each program reads it, the
-// one test of which instances minwindow's 64-bit arithmetic computes exactly, and the
-// smaller instances a shrinker tries. One generator for the whole tree; GTest-free.
+// benchmarks and the tools generate, reading a text back as each program must (the
+// validator, which also holds the one test of which instances minwindow's 64-bit
+// arithmetic computes exactly), and the smaller instances a shrinker tries. One
+// generator for the whole tree; GTest-free.
 #pragma once
 
 #include <algorithm>
@@ -12,13 +13,11 @@
 #include <vector>
 
 #include "toolkit/instance_kit.hpp"
+#include "window_sum/problem/validator.hpp"
 
 namespace window_instances {
 
-struct instance {
-    std::int64_t L = 0, W = 0;          // read as signed 32-bit by both programs
-    std::vector<std::int64_t> values;   // minwindow reads 64-bit values, window-sum 32-bit
-};
+using window_validator::instance;   // L, W and the values
 
 inline std::string render(const instance& in)
 {
@@ -38,63 +37,9 @@ inline constexpr std::int64_t i32_min = INT32_MIN;
 // test below).
 inline constexpr std::int64_t minwindow_generated_limit = std::int64_t{1} << 32;
 
-// Whether minwindow's own 64-bit arithmetic computes the instance exactly: the running
-// sum of the distinct values (added in ascending order, every step), every candidate
-// start a + 1 and a - W (a > W), and for every start the sweep visits (ascending, up to
-// and including the first whose window ends beyond L) the window end c + W and, for the
-// starts it evaluates, the window sum: (sum of the values below c + W) - (sum of the
-// values below c). Both sums are steps of the running sum, so only their difference can
-// leave 64 bits. minwindow refuses exactly the instances where one of these would leave
-// signed 64 bits, and answers all others.
-inline bool minwindow_exact(const instance& in)
-{
-    const std::set<std::int64_t> distinct(in.values.begin(), in.values.end());
-    const std::vector<std::int64_t> sorted(distinct.begin(), distinct.end());
-    std::int64_t acc = 0;
-    for (std::int64_t v : sorted) {
-        if (__builtin_add_overflow(acc, v, &acc)) {
-            return false;
-        }
-    }
-    std::vector<std::int64_t> starts(sorted.begin(), sorted.end());
-    for (std::int64_t a : sorted) {
-        std::int64_t s = 0;
-        if (a > in.W) {
-            if (__builtin_sub_overflow(a, in.W, &s)) {
-                return false;
-            }
-            starts.push_back(s);
-        }
-        if (__builtin_add_overflow(a, std::int64_t{1}, &s)) {
-            return false;
-        }
-        starts.push_back(s);
-    }
-    starts.push_back(1);
-    std::sort(starts.begin(), starts.end());
-    std::int64_t below_start = 0, below_end = 0;
-    std::size_t p = 0, q = 0;
-    for (std::int64_t c : starts) {
-        std::int64_t e = 0;
-        if (__builtin_add_overflow(c, in.W, &e)) {
-            return false;
-        }
-        if (e > in.L + 1) {   // e - 1 > L, without forming e - 1
-            break;
-        }
-        for (; p < sorted.size() && sorted[p] < c; ++p) {
-            below_start += sorted[p];
-        }
-        for (; q < sorted.size() && sorted[q] < e; ++q) {
-            below_end += sorted[q];
-        }
-        std::int64_t inside = 0;
-        if (__builtin_sub_overflow(below_end, below_start, &inside)) {
-            return false;
-        }
-    }
-    return true;
-}
+// Whether minwindow's 64-bit arithmetic computes the instance exactly (the validator's
+// rule: minwindow refuses exactly the instances where it does not).
+using window_validator::minwindow_exact;
 
 // Cuts the instance to a prefix of its values on which minwindow_exact holds: the whole
 // when it does, else, between the longest power-of-two prefix that does and the next that
@@ -363,28 +308,12 @@ inline bool fits32(const instance& in)
 
 inline bool keeps(const instance& in, shape s) { return s != shape::agree || in_shared_domain(in); }
 
-enum class reader { minwindow, window_sum };
+using window_validator::reader;
 
-// The text as the program reads it: n, L, W as signed 32-bit and n >= 0, then the values,
-// signed 64-bit for minwindow (which refuses an instance its arithmetic cannot compute
-// exactly) and signed 32-bit for window-sum.
+// The text as the program must read it: the validator's verdict.
 inline instance_kit::parsed<instance> parse(std::string_view text, reader how)
 {
-    return instance_kit::read_text<instance>(text, [how](std::istream& in) {
-        instance out;
-        const auto n = suite::read_int<std::int32_t>(in, "n");
-        suite::require(n >= 0, "n is negative");
-        out.L = suite::read_int<std::int32_t>(in, "L");
-        out.W = suite::read_int<std::int32_t>(in, "W");
-        for (std::int32_t i = 0; i < n; ++i) {
-            out.values.push_back(how == reader::minwindow ? suite::read_int<std::int64_t>(in, "a value")
-                                                          : suite::read_int<std::int32_t>(in, "a value"));
-        }
-        if (how == reader::minwindow) {
-            suite::require(minwindow_exact(out), "a sum or a window bound leaves signed 64 bits");
-        }
-        return out;
-    });
+    return window_validator::validate(text, how);
 }
 
 // Smaller instances to try: fewer values, then L and W nearer 0, then smaller values.

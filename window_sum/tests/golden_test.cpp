@@ -100,7 +100,7 @@ TEST(WindowGolden, ProgramsAgreeOnDistinctValuesWithAWindow)
 TEST(WindowBadInput, ReportedOnOneLineWithStatusOne)
 {
     const std::vector<bad_case> shared = {
-        {"nothing at all", "", "input ends before n"},
+        {"nothing at all", "", "no input: it reads one instance on standard input"},
         {"no L", "3", "input ends before L"},
         {"no W", "3 5", "input ends before W"},
         {"missing values", "3 5 2\n1 2", "input ends before a value"},

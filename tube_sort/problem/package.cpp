@@ -1,0 +1,62 @@
+#include "tube_sort/problem/package.hpp"
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tube_sort/problem/instances.hpp"
+#include "tube_sort/problem/validator.hpp"
+
+namespace tube_package {
+
+namespace {
+
+using problems::dims;
+
+// The puzzle and the moves read and replayed by the validator, with tube-check's rules
+// but not its code (tube_sort/tests hold tube-check to the same verdicts).
+std::optional<std::string> sorts(std::string_view puzzle, std::string_view answer)
+{
+    const auto read = tube_validator::validate(puzzle);
+    if (!read.instance) {
+        return "the puzzle is malformed: " + read.why;
+    }
+    return tube_validator::sorts(*read.instance, answer);
+}
+
+// A puzzle has many right answers: any move list that tube-check's rules accept is one.
+const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts};
+
+struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape, tube_instances::parse,
+                                        tube_instances::render, tube_instances::smaller> {
+    static problems::verdict judge(const instance&, problems::no_facts)
+    {
+        return {problems::verdict_kind::check_moves, "", &moves_checker};
+    }
+    static instance make(support::rng& g, dims size, shape s, problems::no_facts)
+    {
+        return tube_instances::make(g, size.first, s);
+    }
+    static dims pick_size(support::rng& g, dims limit) { return {tube_instances::pick_count(g, limit.first), 0}; }
+};
+
+}  // namespace
+
+tube_check::verdict check_moves(std::string_view puzzle, std::string_view answer)
+{
+    std::istringstream p{std::string(puzzle)};
+    std::istringstream a{std::string(answer)};
+    return tube_check::check(p, a);
+}
+
+const problems::package& package()
+{
+    static const problems::package p = problems::room_package<room>(
+        {"tube-sort", "moves that sort two-ball tubes by colour through one empty tube", {}, "N: n tubes (and colours)",
+         {6, 0}, {10000000, 0}, false, {40, 0}},
+        {{{"tube-sort", "any puzzle: colours 1 .. n, each on exactly two balls", 0, false, &moves_checker}, {}}},
+        tube_instances::shapes(), {});
+    return p;
+}
+
+}  // namespace tube_package
