@@ -348,11 +348,11 @@ std::uint64_t word_of(const T& value)
 
 }  // namespace detail
 
-// The arrays of the block trees: a pointer and a 32-bit size, 16 bytes where std::vector
-// takes 24, for trivially copyable T, from tree_allocator. Their length is fixed when
-// they are made. A block tree's object takes 40 bytes instead of 56, and in the planes
-// of small blocks (plane 0: 2^18 blocks of one position) the objects are the largest
-// thing an operation reaches.
+// The arrays of the block trees (and, as fresh_array, two of the plane trees'): a
+// pointer and a 32-bit size, 16 bytes where std::vector takes 24, for trivially copyable
+// T, from tree_allocator. Their length is fixed when they are made. A block tree's
+// object takes 40 bytes instead of 56, and in the planes of small blocks (plane 0: 2^18
+// blocks of one position) the objects are the largest thing an operation reaches.
 template <class T>
 class small_array {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -403,6 +403,31 @@ public:
     const T* begin() const { return data_; }
     const T* end() const { return data_ + size_; }
 
+protected:
+    // The storage of fresh_array: `count` entries that read as `value`, in whole words.
+    struct fresh_pages {};
+    small_array(std::size_t count, const T& value, fresh_pages)
+    {
+        static_assert(!std::is_void_v<detail::bits_of<T>>);
+        if (count > UINT32_MAX) {
+            throw std::length_error("small_array: more than 2^32 - 1 entries");
+        }
+        if (count == 0) {
+            return;
+        }
+        const std::size_t words = (count * sizeof(T) + 7) / 8;
+        if (tree_arena* arena = tree_arena::innermost()) {
+            data_ = static_cast<T*>(arena->allocate_fresh(8 * words, detail::word_of(value)));
+        } else {
+            data_ = static_cast<T*>(std::malloc(8 * words));
+            if (data_ == nullptr) {
+                throw std::bad_alloc();
+            }
+            tree_arena::fill_words(data_, words, detail::word_of(value));
+        }
+        size_ = static_cast<std::uint32_t>(count);
+    }
+
 private:
     static constexpr bool word_sized = !std::is_void_v<detail::bits_of<T>>;
 
@@ -451,70 +476,10 @@ private:
 // tree_arena::allocate_fresh, so that its pages that are never written take no memory
 // of their own; on the heap the entries are written.
 template <class T>
-class fresh_array {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-    static_assert(!std::is_void_v<detail::bits_of<T>>);
-
+class fresh_array : public small_array<T> {
 public:
-    using value_type = T;
     fresh_array() = default;
-    fresh_array(std::size_t count, const T& fresh) : size_(count)
-    {
-        if (count == 0) {
-            return;
-        }
-        if (count > SIZE_MAX / sizeof(T) - 8) {
-            throw std::bad_array_new_length();
-        }
-        const std::size_t words = (count * sizeof(T) + 7) / 8;
-        if (tree_arena* arena = tree_arena::innermost()) {
-            data_ = static_cast<T*>(arena->allocate_fresh(8 * words, detail::word_of(fresh)));
-        } else {
-            data_ = static_cast<T*>(std::malloc(8 * words));
-            if (data_ == nullptr) {
-                throw std::bad_alloc();
-            }
-            tree_arena::fill_words(data_, words, detail::word_of(fresh));
-        }
-    }
-    fresh_array(const fresh_array&) = delete;
-    fresh_array& operator=(const fresh_array&) = delete;
-    fresh_array(fresh_array&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
-    {
-    }
-    fresh_array& operator=(fresh_array&& other) noexcept
-    {
-        if (this != &other) {
-            release();
-            data_ = std::exchange(other.data_, nullptr);
-            size_ = std::exchange(other.size_, 0);
-        }
-        return *this;
-    }
-    ~fresh_array() { release(); }
-
-    std::size_t size() const { return size_; }
-    T* data() { return data_; }
-    const T* data() const { return data_; }
-    T& operator[](std::size_t i) { return data_[i]; }
-    const T& operator[](std::size_t i) const { return data_[i]; }
-    T* begin() { return data_; }
-    T* end() { return data_ + size_; }
-    const T* begin() const { return data_; }
-    const T* end() const { return data_ + size_; }
-
-private:
-    void release()
-    {
-        const tree_arena* arena = tree_arena::innermost();
-        if (data_ != nullptr && (arena == nullptr || !arena->owns(data_))) {
-            std::free(data_);
-        }   // arena storage goes back when the arena closes
-    }
-
-    T* data_ = nullptr;
-    std::size_t size_ = 0;
+    fresh_array(std::size_t count, const T& fresh) : small_array<T>(count, fresh, typename small_array<T>::fresh_pages{}) {}
 };
 
 }  // namespace rangexor
