@@ -16,7 +16,8 @@ run and the median of the rounds' own ratios, with the lowest and highest round.
 
 Modes: --cold (the default) measures the single run a user gets: before each timed run the
 runner lets the machine sit for --idle seconds after any of its own runs that used much
-memory, so the kernel has handed that freed memory back and the next program does not
+memory (and, where the kernel counts it, until free memory has been reported to the host
+since), so the kernel has handed that freed memory back and the next program does not
 inherit it; the compared run and the program alternate which goes first. --warm times each
 run straight after an untimed run of the same command (the back-to-back case). --both
 times both, round by round, and prints them on adjacent rows.
@@ -52,6 +53,19 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 # Smaller runs free too little to change what the next run pays for its memory.
 COLD_MIB = 16
 
+# Where the kernel counts the free memory it has reported to the host (free page reporting;
+# not every kernel has it). A cold run also waits, up to REPORT_WAIT_S more, until the count
+# has moved since our last run ended: a reporting pass has then seen what that run freed.
+REPORTED_KIB = pathlib.Path("/sys/module/page_reporting/parameters/reported_kib")
+REPORT_WAIT_S = 5.0
+
+
+def reported_kib():
+    try:
+        return int(REPORTED_KIB.read_text())
+    except (OSError, ValueError):
+        return None
+
 
 # ---------------------------------------------------------------- documented costs
 
@@ -68,11 +82,11 @@ COSTS = {
 }
 
 
-def cost(spec):
+def cost(documented):
     """(label, f) from a name in COSTS or a (label, function) pair."""
-    if isinstance(spec, str):
-        return spec, COSTS[spec]
-    return spec
+    if isinstance(documented, str):
+        return documented, COSTS[documented]
+    return documented
 
 
 # ---------------------------------------------------------------- what rooms describe
@@ -224,6 +238,8 @@ class Runner:
         self.drop_caches = drop_caches
         self.freed_mib = float("inf")     # memory our runs freed since the last idle (unknown at start)
         self.ended = time.monotonic()     # when our last run (or anything else we ran) ended
+        self.reported = reported_kib()    # the kernel's reported-memory count then (None: not kept)
+        self.report_waits = 0             # cold runs whose rest ended with no report seen
         self.dropped = None               # whether the caches could be dropped (None: not tried)
 
     def once(self, command, input_path):
@@ -233,6 +249,7 @@ class Runner:
             subprocess.run([str(self.ctx.bin / "run-measured"), str(result), *command],
                            stdin=stdin, stdout=devnull, check=True)
         self.ended = time.monotonic()
+        self.reported = reported_kib()
         fields = result.read_text().split()
         if int(fields[2]) != 0:
             sys.exit(f"bench.py: {_name_of(command)} failed with status {fields[2]} on {input_path}")
@@ -245,16 +262,25 @@ class Runner:
         """Something not counted (an output check, making an input) ran: the next cold run waits."""
         self.freed_mib = float("inf")
         self.ended = time.monotonic()
+        self.reported = reported_kib()
 
     def settle(self, input_path):
-        """Before a cold run: wait until `idle` seconds have passed since our last run when
-        our runs since the last wait freed COLD_MIB or more, then (with --drop-caches) drop
-        the page cache and compact free memory, and read the input back in."""
+        """Before a cold run: when our runs since the last rest freed COLD_MIB or more, wait
+        until `idle` seconds have passed since the last of them ended and, where the kernel
+        keeps the count, until it has reported free memory since then (at most REPORT_WAIT_S
+        more); then (with --drop-caches) drop the page cache and compact free memory, and
+        read the input back in."""
         if self.freed_mib < COLD_MIB:
             return
         wait = self.idle - (time.monotonic() - self.ended)
         if wait > 0:
             time.sleep(wait)
+        if self.reported is not None:
+            limit = time.monotonic() + REPORT_WAIT_S
+            while reported_kib() == self.reported and time.monotonic() < limit:
+                time.sleep(0.05)
+            if reported_kib() == self.reported:
+                self.report_waits += 1
         self.freed_mib = 0.0
         if self.drop_caches:
             self._drop(input_path)
@@ -355,11 +381,17 @@ def _f(x, width, digits=3):
     return f"{x:{width}.{digits}f}" if x is not None else f"{'-':>{width}}"
 
 
+def _ratio(x):
+    """Three significant digits; a small ratio (a speed-up over a plain loop) as 5.1e-4."""
+    return f"{x:.3g}" if x >= 0.01 else f"{x:.1e}".replace("e-0", "e-")
+
+
 TABLE = "{case:<40} {mode:<4} {time:>7} {user:>7} {sys:>7} {mib:>7}  {against:<24} {its:>7} {its_sys:>7} {ratio:>7} {range:<15} {target}"
 
 
 def table_header(args, modes):
     how = {"cold": f"cold (after {args.idle:g} s idle past runs of >= {COLD_MIB} MiB"
+                   + (" and a report of free memory to the host" if REPORTED_KIB.exists() else "")
                    + (", caches dropped" if args.drop_caches else "") + ")",
            "warm": "warm (straight after an untimed run of the same command)"}
     pinned = f", pinned to cores {args.cpus}" if args.cpus else ""
@@ -378,8 +410,8 @@ def table_rows(case, result):
         print(TABLE.format(case=case.label if first else "", mode=mode, time=_f(p["wall"], 7), user=_f(p["user"], 7),
                            sys=_f(p["sys"], 7), mib=_f(p["peak_mib"], 7, 1),
                            against=(case.against or "-") if first else "",
-                           its=_f(o["wall"] if o else None, 7), its_sys=_f(o["sys"] if o else None, 7), ratio=f"{q['median']:.3g}" if q else "-",
-                           range=f"({q['low']:.3g}-{q['high']:.3g})" if q else "",
+                           its=_f(o["wall"] if o else None, 7), its_sys=_f(o["sys"] if o else None, 7), ratio=_ratio(q["median"]) if q else "-",
+                           range=f"({_ratio(q['low'])}-{_ratio(q['high'])})" if q else "",
                            target=case.note if first else "").rstrip(), flush=True)
         first = False
 
@@ -398,9 +430,17 @@ def metadata(args, kind, modes, started):
             "commit": git_commit(), "host": platform.node(), "kernel": platform.release(),
             "cpus": os.cpu_count(), "load_average": os.getloadavg(),
             "settings": {"modes": modes, "repeat": args.repeat, "idle_s": args.idle, "cold_mib": COLD_MIB,
-                         "drop_caches": args.drop_caches, "pinned": args.cpus or None,
+                         "drop_caches": args.drop_caches,
+                         "waits_for_reporting": REPORTED_KIB.exists(), "pinned": args.cpus or None,
                          "rooms": args.rooms or None, "cases": args.cases or None,
                          "max_size": getattr(args, "max_size", None)}}
+
+
+def note_waits(runner, document):
+    document["cold_runs_without_report"] = runner.report_waits
+    if runner.report_waits:
+        print(f"note: {runner.report_waits} cold runs started {REPORT_WAIT_S:g} s past the rest with no report of "
+              "free memory seen since the run before (they may be less cold)")
 
 
 def save(results_dir, kind, started, document, header, rows):
@@ -455,6 +495,7 @@ def run_cases(args, ctx, runner, modes, names, started):
                              csv_number(case.extra, 3), case.note])
     header = ["room", "case", "mode", "rounds", "time_s", "user_s", "sys_s", "peak_mib", "against_kind",
               "against", "against_s", "against_sys_s", "ratio", "ratio_low", "ratio_high", "allowance_s", "target"]
+    note_waits(runner, document)
     path = save(args.work / "results", "bench", started, document, header, rows)
     print(f"results: {path} (and .csv; history in {path.parent / 'history'})")
 
@@ -546,6 +587,7 @@ def run_sweeps(args, ctx, runner, modes, names, started):
                   + (f" ({doc:.2f})" if doc is not None else "") + f"   [{modes[0]} s] {times}", flush=True)
         document["rooms"].append(entry)
     header = ["room", "series", "kind", "size", "mode", "rounds", "time_s", "user_s", "sys_s", "peak_mib"]
+    note_waits(runner, document)
     path = save(args.work / "results", "sweep", started, document, header, rows)
     print(f"results: {path} (and .csv; history in {path.parent / 'history'})")
     draw(document, args.work / "results", path)

@@ -54,21 +54,36 @@ function(suite_reference name)
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCH_TOOLS ${name})
 endfunction()
 
-# suite_wrong_solutions(): every wrong/*.cpp of the calling folder becomes the program
-# planted-<stem> (underscores as dashes), a solution with one fault named on its first
-# line, which the tools' tests make solver-stress (and the judge) catch; tests only.
-set_property(GLOBAL PROPERTY SUITE_WRONG_SOLUTIONS "")
-function(suite_wrong_solutions)
+# suite_planted_solutions(<folder> <prefix> <property>): every <folder>/*.cpp of the
+# calling folder becomes the program <prefix>-<stem> (underscores as dashes), listed in the
+# global <property>; tests only.
+function(suite_planted_solutions folder prefix property)
   if(NOT SUITE_TESTS)
     return()
   endif()
-  file(GLOB sources ${CMAKE_CURRENT_SOURCE_DIR}/wrong/*.cpp)
+  file(GLOB sources ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
     get_filename_component(stem ${source} NAME_WE)
-    string(REPLACE "_" "-" name "planted-${stem}")
+    string(REPLACE "_" "-" name "${prefix}-${stem}")
     add_executable(${name} ${source})
-    set_property(GLOBAL APPEND PROPERTY SUITE_WRONG_SOLUTIONS ${name})
+    set_property(GLOBAL APPEND PROPERTY ${property} ${name})
   endforeach()
+endfunction()
+
+# suite_wrong_solutions(): every wrong/*.cpp of the calling folder becomes the program
+# planted-<stem>, a solution with one fault named on its first line, which the tools'
+# tests make solver-stress and solver-judge catch.
+set_property(GLOBAL PROPERTY SUITE_WRONG_SOLUTIONS "")
+function(suite_wrong_solutions)
+  suite_planted_solutions(wrong planted SUITE_WRONG_SOLUTIONS)
+endfunction()
+
+# suite_slow_solutions(): every slow/*.cpp of the calling folder becomes the program
+# slow-<stem>, a correct solution whose cost (named on its first line) is too high for
+# the full-size tests, which the tools' tests make solver-judge give TLE.
+set_property(GLOBAL PROPERTY SUITE_SLOW_SOLUTIONS "")
+function(suite_slow_solutions)
+  suite_planted_solutions(slow slow SUITE_SLOW_SOLUTIONS)
 endfunction()
 
 # suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...]

@@ -7,10 +7,11 @@
 //   - or status 1, exactly one line "<program>: <what is wrong>" on standard error, and
 //     standard output holding only whole lines (answers printed before the fault);
 //   - never another status (a crash, a sanitizer report), and within the time limit.
-// The judge (problems::judge: the problem packages' readers and brute-force oracles), for a program
-// of the registry: an input it refuses must end with status 1, and one it calls
-// well-formed with status 0 and exactly the oracle's answer (where the program's answers
-// are many, one its answer checker accepts; no answer where the oracle would be too slow).
+// The judge (problems::judge: the problem packages' readers and brute-force oracles),
+// for a program of the registry: an input it refuses must end with status 1, and one it
+// calls well-formed with status 0 and exactly the oracle's answer (where the program's
+// answers are many, one its answer checker accepts; no answer where the oracle would be
+// too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status.
 //

@@ -30,8 +30,9 @@ is generated from the examples. An ITEM is STEM:PROG (an example of the README's
 room) or ROOM/STEM:PROG; the block shows, for each item, the example's .desc line, a
 command that feeds the input to the program, and what the program prints. A command
 line "    $ ..." outside such a block is refused, so no README example is hand-written; the
-one exception is a session between the lines "<!-- session -->" and "<!-- end session -->",
-real output of the tools that the test SolverStress.ReadmeSessionIsRealOutput checks.
+one exception is a session between the lines "<!-- session -->" and "<!-- end session -->"
+(or "<!-- judge-session -->" and "<!-- end judge-session -->"), real output of the tools
+that the tests SolverStress.ReadmeSessionIsRealOutput and SolverJudge.ReadmeSessionIsRealOutput check.
 
 Usage:
   examples.py demo  --bin DIR [PROG ...]   show every example, each answer, and whether
@@ -231,8 +232,9 @@ def example_inputs(program):
 
 BEGIN = re.compile(r"^<!-- examples: (.*) -->$")
 END = "<!-- end examples -->"
-SESSION_BEGIN = "<!-- session -->"     # a tools session, checked by its own test
-SESSION_END = "<!-- end session -->"
+# A tools session, checked by its own test: "<!-- session -->" (solver-stress's) or
+# "<!-- NAME-session -->" (solver-judge's is judge-session), closed by "<!-- end ... -->".
+SESSION_BEGIN = re.compile(r"^<!-- ((?:[a-z]+-)?session) -->$")
 
 
 def printf_quoted(text):
@@ -279,10 +281,12 @@ def regenerate(readme):
     while i < len(lines):
         line = lines[i]
         m = BEGIN.match(line.rstrip("\n"))
-        if line.rstrip("\n") == SESSION_BEGIN:   # checked by the tools' own test: kept as it is
-            end = next((j for j in range(i + 1, len(lines)) if lines[j].rstrip("\n") == SESSION_END), None)
+        session = SESSION_BEGIN.match(line.rstrip("\n"))
+        if session:   # checked by the tools' own test: kept as it is
+            session_end = f"<!-- end {session.group(1)} -->"
+            end = next((j for j in range(i + 1, len(lines)) if lines[j].rstrip("\n") == session_end), None)
             if end is None:
-                raise ExampleError(f"{readme.relative_to(SOURCE)}:{i + 1}: no '{SESSION_END}' after this session")
+                raise ExampleError(f"{readme.relative_to(SOURCE)}:{i + 1}: no '{session_end}' after this session")
             result.extend(lines[i:end + 1])
             i = end + 1
             continue

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """scripts/fuzz.sh where AFL++ is not needed: its arguments, the saved table, the
-previous run kept, and `case` shrinking a breach with the replay.
+previous run kept, a whole run over a stand-in for afl-fuzz (the replay of the queues on
+several cores at once, the table and its saved rows), and `case` shrinking a breach with
+the replay.
 
     test_fuzz_sh.py --bin DIR
 
@@ -16,6 +18,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parent.parent
@@ -26,6 +29,30 @@ TWO_LINES = """#!/bin/sh
 input=$(cat)
 case $input in *x*) echo 'ring-walk: one' >&2; echo 'ring-walk: two' >&2; exit 1 ;; esac
 printf '%s\\n' "$input" | REAL
+"""
+
+
+# Stand-ins on PATH for a whole run: cmake (the fuzz build is not made) and afl-fuzz, which
+# writes the stats of a run and a queue of its seeds plus one input holding an x.
+FAKE_CMAKE = "#!/bin/sh\nexit 0\n"
+FAKE_AFL = """#!/bin/sh
+while [ $# -gt 0 ]; do
+    case $1 in -i) seeds=$2; shift ;; -o) out=$2; shift ;; --) break ;; esac
+    shift
+done
+mkdir -p "$out/default/queue"
+cp "$seeds"/* "$out/default/queue/"
+printf 'x\\n' > "$out/default/queue/id:000001"
+printf 'execs_done        : 4321\\nexecs_per_sec     : 123.4\\ncorpus_count      : 2\\ncorpus_found      : 1\\nsaved_crashes     : 0\\nsaved_hangs       : 0\\n' > "$out/default/fuzzer_stats"
+"""
+# fuzz-replay as the run calls it, logging when each replay starts and ends.
+TIMED_REPLAY = """#!/bin/sh
+echo "start $(date +%s.%N)" >> "$0.times"
+sleep 1
+REAL "$@"
+status=$?
+echo "end $(date +%s.%N)" >> "$0.times"
+exit $status
 """
 
 
@@ -51,9 +78,9 @@ class Tree:
                 os.symlink(real, self.bin / p)
         self.out = self.root / "build" / "fuzz" / "out"
 
-    def run(self, *args):
+    def run(self, *args, env=None):
         r = subprocess.run(["bash", str(self.root / "scripts" / "fuzz.sh"), *args], capture_output=True,
-                           text=True, timeout=600, cwd=self.root)
+                           text=True, timeout=600, cwd=self.root, env=env)
         return r.returncode, r.stdout, r.stderr
 
 
@@ -98,6 +125,33 @@ def main():
         expect(len(kept) == 1 and not (tree.out / "ring-walk").exists()
                and list((tree.root / "build" / "fuzz" / "runs").glob("*/ring-walk.row"))
                and "kept in build/fuzz/runs/" in r[1], "a run moves the previous run aside, deleting nothing", r)
+
+        # A whole run over stand-ins: both queues replayed at once, the table printed and saved.
+        tree = Tree(root, args.bin, {"ring-walk": TWO_LINES, "fuzz-replay": TIMED_REPLAY})
+        (tree.root / "scripts" / "install-missing.sh").write_text("#!/bin/sh\nexit 0\n")
+        tools = tree.root / "tools"
+        tools.mkdir()
+        for name, text in (("cmake", FAKE_CMAKE), ("afl-fuzz", FAKE_AFL)):
+            (tools / name).write_text(text)
+            (tools / name).chmod(0o755)
+        env = dict(os.environ, PATH=f"{tools}:{os.environ['PATH']}")
+        r = tree.run("5", "ring-walk", "minwindow", env=env)
+        rows = {t: (tree.out / f"{t}.row").read_text() if (tree.out / f"{t}.row").exists() else "" for t in
+                ("ring-walk", "minwindow")}
+        expect(r[0] == 1 and "4321" in rows["ring-walk"] and "FAULTS" in rows["ring-walk"]
+               and rows["ring-walk"].split()[7] == "1" and "no fault" in rows["minwindow"]
+               and rows["ring-walk"] in r[1] and rows["minwindow"] in r[1],
+               "a run replays each queue, and prints and saves its rows", r)
+        times = (tree.bin / "fuzz-replay.times").read_text().split() if (tree.bin / "fuzz-replay.times").exists() else []
+        starts = [float(v) for k, v in zip(times[::2], times[1::2]) if k == "start"]
+        ends = [float(v) for k, v in zip(times[::2], times[1::2]) if k == "end"]
+        if len(os.sched_getaffinity(0)) >= 2:
+            expect(len(starts) == 2 and len(ends) == 2 and max(starts) < min(ends),
+                   f"the two replays run at once (times {times})", r)
+        r = tree.run("report", "ring-walk", "minwindow")
+        replays = (tree.bin / "fuzz-replay.times").read_text().count("start") if times else 0
+        expect(r[0] == 1 and rows["ring-walk"] in r[1] and replays == 2,
+               "report prints the run's rows without replaying", r)
 
         # case shrinks a breach with the replay: the smallest input keeping it is "x".
         tree = Tree(root, args.bin, {"ring-walk": TWO_LINES})

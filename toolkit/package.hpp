@@ -107,12 +107,36 @@ struct package_hooks {
         smaller;
 };
 
+// One generated test of a test recipe (seeds are not listed: secret test k is made with
+// seed k).
+struct recipe_case {
+    std::string_view shape;
+    dims size;
+};
+
+// The fixed test set that solver-judge runs and instance-gen --testdata writes
+// (toolkit/recipe.hpp makes it): the room's examples that run on the program as sample
+// tests (those scripts/examples.py runs on it; never one it refuses), then the small edge
+// cases, every shape at the full size, and the full-size extremes.
+struct test_recipe {
+    std::string_view program;                    // the program a problem as a whole is judged by
+    std::vector<recipe_case> small;              // small edge cases
+    dims full;                                   // the full size: every shape is made at it
+    // A smaller full size for a program (its cost), or for a shape whose instances are
+    // smaller anyway (so that the test's name gives its real size).
+    std::vector<std::pair<std::string_view, dims>> full_for;
+    std::vector<recipe_case> extremes;           // full-size cases with extreme dimensions
+    // (program, example stem): examples that run on a program outside its domain.
+    std::vector<std::pair<std::string_view, std::string_view>> samples_not_for;
+};
+
 struct package {
     problem_info problem;
     std::vector<program_info> programs;
     std::vector<shape_info> shapes;   // the first is the default
     std::vector<agreement> agreements;
     package_hooks hooks;
+    test_recipe recipe;
 };
 
 // One program of a room's package: what the tools show of it, and the room's own facts
@@ -163,11 +187,11 @@ struct one_program_code : instance_code<no_facts, Instance, Shape, Render, Small
 //   static verdict judge(const instance&, const program&);       // of a well-formed text
 template <class Room>
 package room_package(problem_info problem, const std::vector<program_entry<typename Room::program>>& programs,
-                     std::vector<shape_info> shapes, std::vector<agreement> agreements)
+                     std::vector<shape_info> shapes, std::vector<agreement> agreements, test_recipe recipe = {})
 {
     using instance = typename Room::instance;
     using shape = typename Room::shape;
-    package p{std::move(problem), {}, std::move(shapes), std::move(agreements), {}};
+    package p{std::move(problem), {}, std::move(shapes), std::move(agreements), {}, std::move(recipe)};
     std::vector<typename Room::program> facts;
     for (const auto& entry : programs) {
         p.programs.push_back(entry.info);

@@ -3,14 +3,18 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,7 +44,86 @@ struct pipe_pair {
     void close_write() { if (fd[1] >= 0) { close(fd[1]); fd[1] = -1; } }
 };
 
+// The resident set of one process in KiB, from /proc/<pid>/stat; `group` is set to its
+// process group. False when the process is gone or the file cannot be read.
+bool resident_of(const char* pid, std::int64_t& kib, long& group)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    char text[1024];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) {
+        return false;
+    }
+    text[n] = '\0';
+    // The command name may hold blanks and parentheses: the fields follow the last ')'.
+    const char* at = std::strrchr(text, ')');
+    if (at == nullptr) {
+        return false;
+    }
+    // Fields after the name: state ppid pgrp ... with the resident pages the 22nd.
+    long long fields[22] = {};
+    int count = 0;
+    for (const char* p = at + 1; *p != '\0' && count < 22;) {
+        while (*p == ' ') {
+            ++p;
+        }
+        char* end = nullptr;
+        fields[count] = std::strtoll(p, &end, 10);
+        if (end == p) {   // the state letter
+            while (*p != '\0' && *p != ' ') {
+                ++p;
+            }
+        } else {
+            p = end;
+        }
+        ++count;
+    }
+    if (count < 22) {
+        return false;
+    }
+    group = static_cast<long>(fields[2]);
+    kib = fields[21] * (sysconf(_SC_PAGESIZE) / 1024);
+    return true;
+}
+
+std::int64_t resident_kib(pid_t pid, bool whole_group)
+{
+    if (!whole_group) {
+        std::int64_t kib = 0;
+        long group = 0;
+        return resident_of(std::to_string(pid).c_str(), kib, group) ? kib : 0;
+    }
+    return group_resident_kib(pid);
+}
+
 }  // namespace
+
+std::int64_t group_resident_kib(int group)
+{
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return 0;
+    }
+    std::int64_t total = 0;
+    while (const dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
+            continue;
+        }
+        std::int64_t kib = 0;
+        long member_of = 0;
+        if (resident_of(entry->d_name, kib, member_of) && member_of == group) {
+            total += kib;
+        }
+    }
+    closedir(proc);
+    return total;
+}
 
 run_result run_process(const std::vector<std::string>& args, std::string_view input, const run_limits& limits)
 {
@@ -79,6 +162,8 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
+    using clock = std::chrono::steady_clock;
+    const auto started = clock::now();
     pid_t pid = -1;
     const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -94,7 +179,6 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     }
     set_nonblocking(in.fd[1]);
 
-    using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
                                              std::chrono::duration<double>(limits.seconds));
     run_result result;
@@ -119,6 +203,21 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     auto ms_until = [](clock::time_point t) {
         return std::chrono::duration_cast<std::chrono::milliseconds>(t - clock::now()).count();
     };
+    // The memory limit: sampled every 20 ms while the child runs.
+    const bool watch_memory = limits.memory_kib > 0;
+    constexpr int memory_sample_ms = 20;
+    auto next_sample = clock::now();
+    auto check_memory = [&] {
+        if (!watch_memory || killed || clock::now() < next_sample) {
+            return;
+        }
+        next_sample = clock::now() + std::chrono::milliseconds(memory_sample_ms);
+        if (resident_kib(pid, limits.own_group) > limits.memory_kib) {
+            result.over_memory = true;
+            kill_child();
+            killed_at = clock::now();
+        }
+    };
     while (out.fd[0] >= 0 || err.fd[0] >= 0) {
         int wait_ms = -1;
         if (killed) {
@@ -136,6 +235,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
                 continue;
             }
             wait_ms = static_cast<int>(std::min<long long>(left, 1000 * 1000));
+        }
+        if (watch_memory && !killed) {
+            wait_ms = wait_ms < 0 ? memory_sample_ms : std::min(wait_ms, memory_sample_ms);
         }
         pollfd fds[3];
         int count = 0;
@@ -157,6 +259,7 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
             waitpid(pid, nullptr, 0);
             throw std::runtime_error("poll: " + why);
         }
+        check_memory();
         for (int i = 0; i < count; ++i) {
             if (fds[i].revents == 0) {
                 continue;
@@ -193,7 +296,7 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     // It is waited for without being reaped, so that its group can still be named.
     for (;;) {
         siginfo_t info{};
-        const bool poll_only = limits.seconds > 0 && !killed;
+        const bool poll_only = (limits.seconds > 0 || watch_memory) && !killed;
         const int flags = WEXITED | WNOWAIT | (poll_only ? WNOHANG : 0);
         if (waitid(P_PID, static_cast<id_t>(pid), &info, flags) < 0) {
             if (errno == EINTR) {
@@ -204,7 +307,8 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         if (info.si_pid == pid) {
             break;
         }
-        if (ms_until(deadline) <= 0) {
+        check_memory();
+        if (limits.seconds > 0 && ms_until(deadline) <= 0) {
             result.timed_out = true;
             kill_child();
         } else {
@@ -216,8 +320,14 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     if (limits.own_group) {
         kill(-pid, SIGKILL);
     }
+    result.seconds = std::chrono::duration<double>(clock::now() - started).count();
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    result.peak_kib = usage.ru_maxrss;
+    if (watch_memory && result.peak_kib > limits.memory_kib && !result.timed_out) {
+        result.over_memory = true;   // a peak between two samples
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ struct run_result {
     int status = -1;          // exit status; 128 + signal number when killed by a signal
     bool timed_out = false;   // killed at the time limit
     bool too_much = false;    // killed for writing more than the output limit
+    bool over_memory = false; // killed for passing run_limits::memory_kib
+    double seconds = 0;       // wall time from the start to the exit of the child
+    std::int64_t peak_kib = 0;   // peak resident memory of the child and of the children
+                                 // it waited for (wait4's rusage), in KiB
 };
 
 struct run_limits {
@@ -26,12 +31,16 @@ struct run_limits {
     bool own_group = false;                    // start it as the leader of a new process group
     std::string stdout_path;                   // when set, standard output goes to this file
                                                // (opened for writing) and `out` stays empty
+    std::int64_t memory_kib = 0;               // 0: none; else the resident memory of the
+                                               // child's group (own_group) or of the child,
+                                               // sampled every 20 ms, ends the run past it
 };
 
 // Runs argv[0] (a path) with `argv` as its arguments and `input` on standard input. At the
 // time limit, or when either output passes its limit, the child is killed with SIGKILL (its
 // whole group when it leads one). A group's other members are killed when the run ends
-// in any case. Throws std::runtime_error when it cannot be started.
+// in any case. The same happens when the resident memory passes limits.memory_kib.
+// Throws std::runtime_error when it cannot be started.
 run_result run_process(const std::vector<std::string>& argv, std::string_view input, const run_limits& limits = {});
 
 // Makes a sanitizer report end a child with a status no program uses (1 is the suite's
@@ -39,6 +48,10 @@ run_result run_process(const std::vector<std::string>& argv, std::string_view in
 // checked. Settings already in the environment are left alone. Children started later
 // inherit them.
 void set_sanitizer_exit_codes();
+
+// The resident memory, in KiB, of every live process in process group `group`, summed
+// (read from /proc); 0 when none is found.
+std::int64_t group_resident_kib(int group);
 
 // The folder of the running executable (the suite's programs sit beside the tools), or
 // "." when it cannot be read.

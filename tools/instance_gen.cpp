@@ -3,7 +3,8 @@
 //
 // Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]; --list prints
 // the problems, their programs and domains, sizes and shapes (from the registry of problem
-// packages); --help, --version. PROBLEM names a problem or a program, whose own domain the
+// packages); --help, --version; --testdata DIR PROBLEM writes a problem's judge-ready test
+// data (testdata.hpp). PROBLEM names a problem or a program, whose own domain the
 // instance then keeps to. The same arguments give the same bytes on every
 // machine: the instance comes from the suite's portable PRNG seeded with S (default 1).
 // Bad arguments: one line "instance-gen: <what>" and status 2; an output that cannot be
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "cli.hpp"
+#include "testdata.hpp"
 #include "toolkit/problems.hpp"
 
 namespace {
@@ -29,6 +31,7 @@ std::string help()
         names += (names.empty() ? "" : ", ") + std::string(p.name);
     }
     return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]\n"
+           "       instance-gen --testdata DIR PROBLEM\n"
            "       instance-gen --list | --help | --version\n"
            "\n"
            "Prints one well-formed instance of PROBLEM on standard output. PROBLEM is a problem\n"
@@ -42,6 +45,8 @@ std::string help()
            "  --shape NAME    the kind of instance (default: the problem's first shape)\n"
            "  --list          the problems, their programs and domains, sizes and shapes\n"
            "  --version       the version\n"
+           "  --testdata DIR  write PROBLEM's fixed test set (solver-judge's) as judge-ready data:\n"
+           "                  DIR/sample/, DIR/secret/: .in, .ans (the suite's answer), .desc\n"
            "\n"
            "Exit status: 0 when the instance is written, 1 when it cannot be written, 2 on bad\n"
            "arguments (one line \"instance-gen: <what>\" on standard error).\n"
@@ -59,6 +64,21 @@ bool write_all(const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
+// --testdata DIR PROBLEM: the problem's test set as judge-ready data (testdata.hpp).
+std::string testdata_command(const cli::arguments& a, const std::string& dir)
+{
+    if (a.words.size() != 1) {
+        throw cli::usage_error{"--testdata DIR takes one PROBLEM"};
+    }
+    if (a.option("seed") || a.option("size") || a.option("shape")) {
+        throw cli::usage_error{"--testdata writes a fixed test set: no --seed, --size or --shape"};
+    }
+    if (dir.empty()) {
+        throw cli::usage_error{"--testdata needs a folder"};
+    }
+    return testdata::write(dir, cli::parse_target(a.words[0], "problem or program")) + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,8 +91,10 @@ int main(int argc, char** argv)
             text = std::string(tool) + " " + SUITE_VERSION + "\n";
         } else if (only == "--list") {
             text = list();
-        } else if (const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape"}); a.help) {
+        } else if (const cli::arguments a = cli::parse_arguments(argc, argv, {"seed", "size", "shape", "testdata"}); a.help) {
             text = help();
+        } else if (const auto dir = a.option("testdata")) {
+            text = testdata_command(a, *dir);
         } else {
             if (a.words.size() != 1) {
                 throw cli::usage_error{a.words.empty() ? "no PROBLEM given (see --help)"
@@ -89,6 +111,9 @@ int main(int argc, char** argv)
         }
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);
+    } catch (const testdata::failure& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what.c_str());
+        return 1;
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "%s: out of memory: the instance is too large for this machine\n", tool);
         return 1;

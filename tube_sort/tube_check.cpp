@@ -1,20 +1,183 @@
-// tube-check: checks a move list for a two-ball tube puzzle.
+// tube-check: checks a move list for a two-ball tube puzzle, on its own or as the checker
+// of a judge.
 //
 // Usage: tube-check INPUT OUTPUT, where INPUT is a puzzle in tube-sort's input format and
 // OUTPUT a move list in its output format (from any solver). Prints "valid: k moves" and
 // exits 0 when the moves sort the puzzle (see tube_check.hpp for the rules); otherwise
 // prints one line "tube-check: <reason>" on standard error and exits 1. Malformed files
-// are reasons too. Cost: linear in the size of both files; memory about 12 bytes per tube.
+// are reasons too.
+// Judges' forms, for test data whose .ans is one valid answer among many:
+//   tube-check INPUT OUTPUT ANSWER: the checker form: 0 valid, 1 not (the same lines as
+//     above), 2 when it cannot judge (a file that cannot be read, INPUT not a puzzle, or
+//     ANSWER, the judge's own answer, not valid);
+//   tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT: the output-validator
+//     form: 42 valid, 43 not, with a one-line message in FEEDBACK_DIR/judgemessage.txt;
+//     1 when it cannot judge (one line on standard error); further arguments are ignored.
+// --help and --version print on standard output; a bad option ends with one line and 2.
+// Cost: linear in the size of the files; memory about 12 bytes per tube.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "suite/input.hpp"
 #include "tube_check.hpp"
 
+namespace {
+
+const char* const tool = "tube-check";
+
+const char* const help_text =
+    "usage: tube-check INPUT OUTPUT\n"
+    "       tube-check INPUT OUTPUT ANSWER\n"
+    "       tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT\n"
+    "\n"
+    "Replays the move list OUTPUT (tube-sort's output format, from any solver) on the puzzle\n"
+    "INPUT (tube-sort's input format) and says whether it sorts it.\n"
+    "\n"
+    "  INPUT OUTPUT           prints \"valid: k moves\" and exits 0; otherwise one line\n"
+    "                         \"tube-check: <reason>\" on standard error and status 1\n"
+    "  INPUT OUTPUT ANSWER    a judge's checker: as above (0 valid, 1 not); ANSWER, the judge's\n"
+    "                         answer, must itself be valid; status 2 when it cannot judge\n"
+    "  --validator INPUT ANSWER FEEDBACK_DIR < OUTPUT\n"
+    "                         a judge's output validator: the contestant's moves on standard\n"
+    "                         input; exit 42 valid, 43 not, with a one-line message in\n"
+    "                         FEEDBACK_DIR/judgemessage.txt; status 1 when it cannot judge;\n"
+    "                         arguments after FEEDBACK_DIR are ignored\n"
+    "  --help, --version      this text, the version\n"
+    "\n"
+    "The rules a move list must keep are in tube_sort/README.md.\n";
+
+// Thrown when a judge's form cannot judge: a file that cannot be read, a puzzle that is
+// not one, a judge's answer that is not valid, a message that cannot be written.
+struct cannot_judge {
+    std::string what;
+};
+
+// Files are read through suite::input_file, so that one that cannot be read says why.
+void require_open(const suite::input_file& f, const char* path)
+{
+    if (!f.is_open()) {
+        throw cannot_judge{std::string("cannot open ") + path + ": " + std::strerror(f.open_error())};
+    }
+}
+
+tube_check::puzzle read_puzzle_file(const char* path)
+{
+    suite::input_file in(path);
+    require_open(in, path);
+    try {
+        return tube_check::read_puzzle(in);
+    } catch (const suite::input_error& e) {
+        throw cannot_judge{std::string("the puzzle is malformed: ") + e.what()};
+    } catch (const std::bad_alloc&) {
+        throw cannot_judge{"out of memory"};
+    }
+}
+
+// The judge's own answer must sort the puzzle: otherwise the test data is at fault.
+void check_judge_answer(const tube_check::puzzle& p, const char* path)
+{
+    suite::input_file in(path);
+    require_open(in, path);
+    const tube_check::verdict v = tube_check::check(p, in);
+    if (!v.valid) {
+        throw cannot_judge{std::string("the judge's answer ") + path + " is not valid: " + v.reason};
+    }
+}
+
+int usage(const std::string& what)
+{
+    std::fprintf(stderr, "%s: %s\n", tool, what.c_str());
+    return 2;
+}
+
+int print_stdout(const std::string& text)
+{
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write: %s\n", tool, std::strerror(errno));
+        return 2;
+    }
+    return 0;
+}
+
+// tube-check INPUT OUTPUT ANSWER
+int checker(const char* input, const char* output, const char* answer)
+{
+    try {
+        const tube_check::puzzle p = read_puzzle_file(input);
+        check_judge_answer(p, answer);
+        suite::input_file moves(output);
+        require_open(moves, output);
+        const tube_check::verdict v = tube_check::check(p, moves);
+        if (!v.valid) {
+            std::fprintf(stderr, "%s: %s\n", tool, v.reason.c_str());
+            return 1;
+        }
+        return print_stdout("valid: " + std::to_string(v.moves) + " moves\n") == 0 ? 0 : 2;
+    } catch (const cannot_judge& e) {
+        std::fprintf(stderr, "%s: cannot judge: %s\n", tool, e.what.c_str());
+        return 2;
+    }
+}
+
+// tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT
+int validator(const char* input, const char* answer, const std::string& feedback_dir)
+{
+    constexpr int accepted = 42, wrong_answer = 43;
+    try {
+        const tube_check::puzzle p = read_puzzle_file(input);
+        check_judge_answer(p, answer);
+        const tube_check::verdict v = tube_check::check(p, std::cin);
+        const std::string message = v.valid ? "valid: " + std::to_string(v.moves) + " moves\n" : v.reason + "\n";
+        const std::string path = feedback_dir + "/judgemessage.txt";
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        if (f == nullptr) {
+            throw cannot_judge{"cannot write " + path + ": " + std::strerror(errno)};
+        }
+        const bool written = std::fwrite(message.data(), 1, message.size(), f) == message.size();
+        if (std::fclose(f) != 0 || !written) {
+            throw cannot_judge{"cannot write " + path + ": " + std::strerror(errno)};
+        }
+        return v.valid ? accepted : wrong_answer;
+    } catch (const cannot_judge& e) {
+        std::fprintf(stderr, "%s: cannot judge: %s\n", tool, e.what.c_str());
+        return 1;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    return suite::run_guarded("tube-check", [&] {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
+    for (std::string_view a : args) {
+        if (a == "--help") {
+            return print_stdout(help_text);
+        }
+        if (a == "--version") {
+            return print_stdout(std::string(tool) + " " + SUITE_VERSION + "\n");
+        }
+    }
+    if (!args.empty() && args[0] == "--validator") {
+        if (args.size() < 4) {
+            return usage("--validator needs INPUT ANSWER FEEDBACK_DIR (see --help)");
+        }
+        return validator(argv[2], argv[3], argv[4]);
+    }
+    for (std::string_view a : args) {
+        if (a.size() > 2 && a.substr(0, 2) == "--") {
+            return usage("unknown option " + std::string(a.substr(0, 40)) + " (see --help)");
+        }
+    }
+    if (args.size() == 3) {
+        return checker(argv[1], argv[2], argv[3]);
+    }
+    // The form of its own: two files.
+    return suite::run_guarded(tool, [&] {
         suite::require(argc == 3, "usage: tube-check INPUT OUTPUT");
         // Read through suite::input_file, so that a file that cannot be read says why.
         suite::input_file puzzle(argv[1]);

@@ -48,7 +48,24 @@ const problems::package& package()
     static const problems::package p = problems::room_package<room>(
         {"min-subsets", "smallest subsets of 1..n that pass a doubling test", {}, "N: n itself", {8, 0}, {26, 0}, false,
          {26, 0}},
-        {{{"min-subsets", "n in 0 .. 26"}, {}}}, min_subsets_instances::shapes(), {});
+        {{{"min-subsets", "n in 0 .. 26"}, {}}}, min_subsets_instances::shapes(), {},
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"min-subsets",
+         {{"any", {0, 0}},
+          {"any", {1, 0}},
+          {"any", {2, 0}},
+          {"any", {3, 0}},
+          {"any", {4, 0}},
+          {"any", {5, 0}},
+          {"any", {7, 0}},
+          {"any", {10, 0}},
+          {"any", {13, 0}},
+          {"any", {16, 0}}},
+         {26, 0},
+         {},
+         {{"any", {20, 0}}, {"any", {23, 0}}, {"any", {24, 0}}, {"any", {25, 0}}},
+         {}});
     return p;
 }
 

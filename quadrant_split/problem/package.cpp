@@ -83,7 +83,24 @@ const problems::package& package()
             {{"quadsplit-a", "quadsplit-b", "quadsplit-c"}, "even n, first values >= 0 and second values <= 1000000000",
              "even", even_and_bounded},
             {{"quadsplit-b", "quadsplit-c"}, "first values >= 0 and second values <= 1000000000, any n", "", bounded},
-        });
+        },
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"quadsplit-a",
+         {{"mixed", {0, 0}},
+          {"mixed", {1, 0}},
+          {"mixed", {2, 0}},
+          {"extremes", {3, 0}},
+          {"copies", {4, 0}},
+          {"one-column", {6, 0}},
+          {"diagonal", {7, 0}},
+          {"even", {10, 0}},
+          {"mixed", {51, 0}}},
+         {200000, 0},
+         {{"quadsplit-c", {300, 0}}},
+         {{"mixed", {199999, 0}}},
+         // negative first values, a second value above 1000000000: outside quadsplit-b's bounds
+         {{"quadsplit-b", "quadsplit.negative"}, {"quadsplit-b", "quadsplit.sentinel"}}});
     return p;
 }
 

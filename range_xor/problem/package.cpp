@@ -91,7 +91,22 @@ const problems::package& package()
             {{"rangexor-c", "rangexor-d"}, "every instance (one program built twice)", "", read_with_17},
             {{"rangexor-a", "rangexor-b", "rangexor-c", "rangexor-d", "rangexor-e"},
              "values and operands in [0, 2^15) and n <= 32766 (no bit at or above 15 anywhere)", "narrow", narrow},
-        });
+        },
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"rangexor-c",
+         {{"mixed", {0, 0}},
+          {"mixed", {1, 1}},
+          {"spare-cells", {1, 6}},
+          {"high-bits", {3, 10}},
+          {"odd-queries", {6, 20}},
+          {"mixed", {50, 50}},
+          {"spare-cells", {100, 100}},
+          {"narrow", {1000, 1000}}},
+         {200000, 200000},
+         {{"narrow", {rangexor_instances::narrow_max_n, 200000}}},
+         {{"spare-cells", {1, 200000}}, {"mixed", {200000, 0}}},
+         {}});
     return p;
 }
 

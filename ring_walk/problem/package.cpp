@@ -39,7 +39,20 @@ const problems::package& package()
          "N[,Q]: a ring of N characters and a query of Q (Q = N when left out; each at least 1)", {8, 8},
          {10000000, 10000000}, true, {12, 10}},
         {{{"ring-walk", "any instance: n at most the ring's length, any bytes but blanks in the words"}, {}}},
-        ring_instances::shapes(), {});
+        ring_instances::shapes(), {},
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"ring-walk",
+         {{"mixed", {1, 1}},
+          {"one-char", {1, 1}},
+          {"repeats", {2, 5}},
+          {"high-bytes", {3, 8}},
+          {"mixed", {8, 8}},
+          {"forward", {100, 100}}},
+         {1000000, 1000000},
+         {{"one-char", {1000000, 1}}},
+         {{"forward", {1000000, 1}}, {"repeats", {1, 1000000}}},
+         {}});
     return p;
 }
 

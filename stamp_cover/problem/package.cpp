@@ -34,7 +34,22 @@ const problems::package& package()
          "N[,M]: N rows and M columns (M = N when left out; each 1 .. 1008)", {5, 5}, {max_side, max_side}, true,
          {7, 7}},
         {{{"stamp-cover", "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"}, {}}},
-        stamp_instances::shapes(), {});
+        stamp_instances::shapes(), {},
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"stamp-cover",
+         {{"empty", {0, 0}},
+          {"mixed", {1, 1}},
+          {"thin", {1, 5}},
+          {"mixed", {3, 3}},
+          {"all-marked", {3, 3}},
+          {"free-border", {5, 7}},
+          {"sparse", {10, 10}},
+          {"mixed", {30, 20}}},
+         {1008, 1008},
+         {},
+         {{"thin", {1, 1008}}, {"thin", {1008, 1}}},
+         {}});
     return p;
 }
 

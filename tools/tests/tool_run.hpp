@@ -1,6 +1,7 @@
 // Running the two tools from the tests, and reading what they print.
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,64 @@ inline std::string test_name(std::string name)
         c = c == '-' ? '_' : c;
     }
     return name;
+}
+
+// One command of a README session, with the standard output shown below it.
+struct session_command {
+    std::string command;
+    std::string shown;
+};
+
+// The commands of the README's session between the lines "<!-- MARKER -->" and
+// "<!-- end MARKER -->": each "    $ " line, with the indented lines below it (lines
+// "TOOL: ..." are the tool's progress on standard error and are left out).
+inline std::vector<session_command> readme_session(const std::string& marker, const std::string& tool)
+{
+    std::ifstream file(std::string(SUITE_SOURCE_DIR) + "/README.md");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    const std::string prompt = "    $ ";
+    std::vector<session_command> commands;
+    bool in_session = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == "<!-- " + marker + " -->" || lines[i] == "<!-- end " + marker + " -->") {
+            in_session = lines[i] == "<!-- " + marker + " -->";
+            continue;
+        }
+        if (!in_session || lines[i].rfind(prompt, 0) != 0) {
+            continue;
+        }
+        std::vector<std::string> block;
+        for (std::size_t j = i + 1; j < lines.size() && lines[j].rfind(prompt, 0) != 0 &&
+                                    (lines[j].empty() || lines[j].rfind("    ", 0) == 0);
+             ++j) {
+            const std::string text = lines[j].empty() ? "" : lines[j].substr(4);
+            if (text.rfind(tool + ": ", 0) != 0) {
+                block.push_back(text);
+            }
+        }
+        while (!block.empty() && block.back().empty()) {
+            block.pop_back();   // the blank line that closes the code block
+        }
+        session_command c{lines[i].substr(prompt.size()), ""};
+        for (const std::string& text : block) {
+            c.shown += text + "\n";
+        }
+        commands.push_back(c);
+    }
+    return commands;
+}
+
+// Runs a command as a README shows it: in the source folder, the built tools first on PATH.
+inline support::run_result run_as_shown(const std::string& command)
+{
+    const std::string tools = support::program_path("instance-gen");
+    const std::string bin_dir = tools.substr(0, tools.rfind('/'));
+    auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+    return support::run_process(
+        {"/bin/sh", "-c", "cd " + quoted(SUITE_SOURCE_DIR) + " && PATH=" + quoted(bin_dir) + ":\"$PATH\" " + command}, "");
 }
 
 }  // namespace tool_run

@@ -55,7 +55,22 @@ const problems::package& package()
         {"tube-sort", "moves that sort two-ball tubes by colour through one empty tube", {}, "N: n tubes (and colours)",
          {6, 0}, {10000000, 0}, false, {40, 0}},
         {{{"tube-sort", "any puzzle: colours 1 .. n, each on exactly two balls", 0, false, &moves_checker}, {}}},
-        tube_instances::shapes(), {});
+        tube_instances::shapes(), {},
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"tube-sort",
+         {{"dealt", {0, 0}},
+          {"dealt", {1, 0}},
+          {"loops", {2, 0}},
+          {"directed", {2, 0}},
+          {"one-chain", {3, 0}},
+          {"alternating", {4, 0}},
+          {"dealt", {5, 0}},
+          {"short-cycles", {30, 0}}},
+         {200000, 0},
+         {},
+         {},
+         {}});
     return p;
 }
 

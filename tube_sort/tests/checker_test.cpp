@@ -1,5 +1,6 @@
 // The checker: it must accept a correct move list and name the first thing wrong in any
 // other, malformed files included.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -124,11 +125,41 @@ TEST(TubeCheckProgram, ExitStatusAndReport)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("tube-check: cannot open ", 0), 0u) << r.err;
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {puzzle}, {puzzle, good, good}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {puzzle}, {puzzle, good, good, good}}) {
         r = run_checker(args);
         EXPECT_EQ(r.status, 1) << args.size() << " arguments";
         EXPECT_EQ(r.err, "tube-check: usage: tube-check INPUT OUTPUT\n") << args.size() << " arguments";
         EXPECT_EQ(r.out, "");
+    }
+
+    // Three files: the judges' checker form, the judge's answer last (scripted from the
+    // judge's side in judge_side.sh).
+    r = run_checker({puzzle, good, good});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "valid: 4 moves\n");
+    r = run_checker({puzzle, wrong, good});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tube-check: the count line says 3 moves, but 4 follow\n");
+    r = run_checker({puzzle, good, wrong});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tube-check: cannot judge: the judge's answer " + wrong + " is not valid: the count line says 3 moves, but 4 follow\n");
+
+    // --help on standard output, --version, and a bad option: one line, status 2.
+    r = run_checker({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("usage: tube-check INPUT OUTPUT\n", 0), 0u) << r.out;
+    EXPECT_LE(std::count(r.out.begin(), r.out.end(), '\n'), 24);
+    EXPECT_EQ(r.err, "");
+    r = run_checker({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("tube-check ", 0), 0u) << r.out;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--frobnicate", puzzle, good},
+                                                 {"--validator", puzzle, good}}) {
+        r = run_checker(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.rfind("tube-check: ", 0), 0u) << r.err;
     }
 
     for (const std::string& p : {puzzle, good, wrong}) {

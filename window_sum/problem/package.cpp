@@ -88,7 +88,23 @@ const problems::package& package()
         window_instances::shapes(),
         {
             {{"minwindow", "window-sum"}, "distinct values >= 1 within 32 bits, and 1 <= W <= L", "agree", shared},
-        });
+        },
+        // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
+        // the full size is the benchmarks' size, where a solution's cost shows.
+        {"window-sum",
+         {{"mixed", {0, 0}},
+          {"mixed", {1, 0}},
+          {"signs", {2, 0}},
+          {"no-window", {3, 0}},
+          {"extremes", {4, 0}},
+          {"repeats", {5, 0}},
+          {"huge", {6, 0}},
+          {"agree", {20, 0}},
+          {"mixed", {100, 0}}},
+         {1000000, 0},
+         {},
+         {},
+         {}});
     return p;
 }
 

@@ -1,0 +1,515 @@
+// solver-judge: judges a user's solver on a problem's fixed test set as a contest judge
+// would: every test run by the suite's program and by the candidate back to back, the
+// candidate's time limit set from the suite program's time in the same run, and a
+// verdict per test (AC, WA, TLE, RTE, MLE), with a summary table at the end.
+//
+// Usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--tests NAME,...] [--time-limit-factor F]
+//                     [--time-limit SECONDS] [--memory-limit MB] [--exact] [--json]
+//        solver-judge PROGRAM|PROBLEM --list
+// The test set is the problem's recipe (toolkit/recipe.hpp): the room's examples, small
+// edge cases, every shape at the full size and full-size extremes. CANDIDATE is one
+// command line, run by /bin/sh, that reads an instance on standard input only; its whole
+// process group is ended at the time limit. Answers are compared token by token
+// (--exact: byte for byte); where a program's answers are many (tube-sort), its package's
+// answer checker decides.
+// Exit status: 0 every test accepted, 1 a test not accepted, 2 a usage error or a run that
+// cannot be judged (the candidate cannot be started, the suite's program fails).
+// Cost: each test runs twice; a candidate that runs out of time costs its time limit.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "cli.hpp"
+#include "toolkit/answers.hpp"
+#include "toolkit/problems.hpp"
+#include "toolkit/process.hpp"
+#include "toolkit/recipe.hpp"
+
+namespace {
+
+const char* const tool = "solver-judge";
+
+// Output kept from one run: at least this much, and more for programs whose answers are large.
+constexpr std::size_t least_output_limit = std::size_t{64} << 20;
+// The suite program's own runs have no limit of the judge's; this backstop only keeps a
+// broken machine from hanging the judge.
+constexpr double suite_backstop_seconds = 600;
+
+std::string help()
+{
+    return "usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--tests NAME,...] [--time-limit-factor F]\n"
+           "                    [--time-limit SECONDS] [--memory-limit MB] [--exact] [--json]\n"
+           "       solver-judge PROGRAM|PROBLEM --list\n"
+           "\n"
+           "Runs CANDIDATE, your solver, on the fixed test set of a problem (the room's examples,\n"
+           "small edge cases, every shape at full size) beside PROGRAM, the suite's program (a\n"
+           "PROBLEM is judged by its usual program), and gives each test a verdict: AC, WA (the\n"
+           "answers differ), TLE (over the time limit), RTE (a status other than 0 or a signal) or\n"
+           "MLE (over --memory-limit). A summary table follows; exit status 0 only if all are AC.\n"
+           "\n"
+           "  CANDIDATE                one command line for /bin/sh, e.g. ./mine or 'python3 mine.py';\n"
+           "                           it reads each instance on standard input\n"
+           "  --tests NAME,...         only these tests (names as --list prints them, or the part\n"
+           "                           after sample/ or secret/)\n"
+           "  --time-limit-factor F    limit: the larger of F x the suite's time and its time + 1 s\n"
+           "                           (default F = 2); times are measured in the same run\n"
+           "  --time-limit SECONDS     one fixed limit per test instead\n"
+           "  --memory-limit MB        MLE when the candidate's resident memory passes MB MiB\n"
+           "  --exact                  compare byte for byte (default: token by token)\n"
+           "  --json                   the report as JSON on standard output\n"
+           "  --list                   print the test set and exit\n"
+           "\n"
+           "Progress goes to standard error. Exit status: 0 all accepted, 1 not, 2 bad arguments or\n"
+           "a run that cannot be judged. The README's solver-judge section has a worked session.\n";
+}
+
+struct settings {
+    problems::target program;
+    std::string program_path;
+    std::string candidate;
+    std::vector<problems::test_spec> tests;
+    double factor = 2;
+    double fixed_limit = 0;        // 0: relative to the suite's time
+    std::int64_t memory_mib = 0;   // 0: none
+    answers::mode compare = answers::mode::tokens;
+    bool json = false;
+    bool list = false;
+};
+
+// Takes the flags (options without a value) out of the arguments; cli::parse_arguments
+// reads the rest.
+std::vector<char*> take_flags(int argc, char** argv, const std::vector<std::string_view>& flags,
+                              std::vector<std::string>& given)
+{
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (std::find(flags.begin(), flags.end(), arg) != flags.end()) {
+            if (std::find(given.begin(), given.end(), arg) != given.end()) {
+                throw cli::usage_error{std::string(arg) + " is given twice"};
+            }
+            given.emplace_back(arg);
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    return rest;
+}
+
+double parse_factor(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(value >= 1) || value > 1000) {
+        throw cli::usage_error{"--time-limit-factor must be a number from 1 to 1000, not '" + text.substr(0, 40) + "'"};
+    }
+    return value;
+}
+
+std::vector<problems::test_spec> chosen_tests(const std::vector<problems::test_spec>& all, const std::string& names)
+{
+    std::vector<problems::test_spec> chosen;
+    std::size_t at = 0;
+    while (at <= names.size()) {
+        const auto comma = names.find(',', at);
+        const std::string name = names.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        at = comma == std::string::npos ? names.size() + 1 : comma + 1;
+        const auto found = std::find_if(all.begin(), all.end(), [&](const problems::test_spec& t) {
+            return t.name == name || t.base() == name;
+        });
+        if (found == all.end()) {
+            throw cli::usage_error{"no test '" + name.substr(0, 60) + "' (solver-judge PROGRAM --list prints them)"};
+        }
+        if (std::none_of(chosen.begin(), chosen.end(), [&](const problems::test_spec& t) { return t.name == found->name; })) {
+            chosen.push_back(*found);
+        }
+    }
+    // In the set's order, whatever the order given.
+    std::vector<problems::test_spec> ordered;
+    for (const problems::test_spec& t : all) {
+        if (std::any_of(chosen.begin(), chosen.end(), [&](const problems::test_spec& c) { return c.name == t.name; })) {
+            ordered.push_back(t);
+        }
+    }
+    return ordered;
+}
+
+settings parse(int argc, char** argv, bool& help_only, bool& version_only)
+{
+    std::vector<std::string> flags;
+    std::vector<char*> rest = take_flags(argc, argv, {"--json", "--list", "--exact", "--version"}, flags);
+    const cli::arguments a = cli::parse_arguments(static_cast<int>(rest.size()), rest.data(),
+                                                  {"tests", "time-limit-factor", "time-limit", "memory-limit"});
+    auto flag = [&](std::string_view f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
+    help_only = a.help;
+    version_only = flag("--version");
+    if (help_only || version_only) {
+        return {};
+    }
+    settings s;
+    s.list = flag("--list");
+    s.json = flag("--json");
+    s.compare = flag("--exact") ? answers::mode::exact : answers::mode::tokens;
+    const std::size_t wanted = s.list ? 1 : 2;
+    if (a.words.size() != wanted) {
+        throw cli::usage_error{a.words.size() < wanted ? "PROGRAM and CANDIDATE are needed (see --help)"
+                               : s.list                ? "--list takes PROGRAM only"
+                                                       : "one PROGRAM and one CANDIDATE only; quote a candidate command "
+                                                         "that holds blanks, e.g. 'python3 mine.py'"};
+    }
+    const std::string& given = a.words[0];
+    const auto slash = given.rfind('/');
+    const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
+    s.program = problems::judged_program(cli::parse_target(name, "program or problem"));
+    s.program_path = slash == std::string::npos ? support::directory_of_self() + "/" + std::string(s.program.name()) : given;
+    if (slash != std::string::npos && name != s.program.name()) {
+        throw cli::usage_error{"'" + name + "' is a problem; a path names one of its programs"};
+    }
+    s.tests = problems::test_set(s.program);
+    if (const auto v = a.option("tests")) {
+        s.tests = chosen_tests(s.tests, *v);
+    }
+    if (s.list) {
+        return s;
+    }
+    if (access(s.program_path.c_str(), X_OK) != 0) {
+        throw cli::usage_error{"cannot run " + s.program_path + ": " + std::strerror(errno) +
+                               (slash == std::string::npos ? " (give PROGRAM's path)" : "")};
+    }
+    s.candidate = a.words[1];
+    if (s.candidate.find_first_not_of(" \t\n") == std::string::npos) {
+        throw cli::usage_error{"CANDIDATE is an empty command"};
+    }
+    const auto factor = a.option("time-limit-factor");
+    const auto fixed = a.option("time-limit");
+    if (factor && fixed) {
+        throw cli::usage_error{"--time-limit-factor and --time-limit exclude each other"};
+    }
+    if (factor) {
+        s.factor = parse_factor(*factor);
+    }
+    if (fixed) {
+        s.fixed_limit = cli::parse_seconds(*fixed, "--time-limit");
+    }
+    if (const auto v = a.option("memory-limit")) {
+        s.memory_mib = static_cast<std::int64_t>(cli::parse_number(*v, "--memory-limit", 1 << 20));
+        if (s.memory_mib == 0) {
+            throw cli::usage_error{"--memory-limit must be at least 1 (MiB)"};
+        }
+    }
+    return s;
+}
+
+// ---- judging
+
+struct cannot_judge {
+    std::string what;
+};
+
+struct outcome {
+    std::string verdict;       // AC WA TLE RTE MLE
+    std::string message;       // why, for all but AC
+    double time = 0;           // the candidate's wall time
+    double suite_time = 0;
+    double limit = 0;
+    std::int64_t peak_kib = 0;
+    std::int64_t suite_peak_kib = 0;
+    std::string size;
+};
+
+std::string first_line(const std::string& text)
+{
+    const std::string line = text.substr(0, text.find('\n'));
+    return line.size() > 200 ? line.substr(0, 200) + "..." : line;
+}
+
+std::string fixed2(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    return buffer;
+}
+
+class judge {
+public:
+    explicit judge(const settings& s) : s_(s) {}
+
+    outcome run(const problems::test_spec& test)
+    {
+        const std::string input = problems::test_input(s_.program, test);
+        outcome o;
+        o.size = test.example ? std::to_string(input.size()) + " bytes" : problems::size_text(*s_.program.problem, test.size);
+
+        support::run_limits suite_limits;
+        suite_limits.seconds = suite_backstop_seconds;
+        suite_limits.output_bytes = std::size_t(-1) >> 1;
+        support::run_result ref;
+        try {
+            ref = support::run_process({s_.program_path}, input, suite_limits);
+        } catch (const std::exception& e) {
+            throw cannot_judge{e.what()};
+        }
+        if (ref.status != 0 || ref.timed_out) {
+            throw cannot_judge{std::string(s_.program.name()) + " fails on test " + test.name + " (" +
+                               (ref.timed_out ? "time-out" : "status " + std::to_string(ref.status)) + ": " +
+                               first_line(ref.err) + ")"};
+        }
+        o.suite_time = ref.seconds;
+        o.suite_peak_kib = ref.peak_kib;
+        o.limit = s_.fixed_limit > 0 ? s_.fixed_limit : std::max(s_.factor * ref.seconds, ref.seconds + 1.0);
+
+        support::run_limits limits;
+        limits.seconds = o.limit;
+        limits.output_bytes = std::max(least_output_limit, 4 * ref.out.size());
+        limits.own_group = true;
+        limits.memory_kib = s_.memory_mib * 1024;
+        support::run_result cand;
+        try {
+            cand = support::run_process({"/bin/sh", "-c", s_.candidate}, input, limits);
+        } catch (const std::exception& e) {
+            throw cannot_judge{std::string("the candidate cannot be started: ") + e.what()};
+        }
+        o.time = cand.seconds;
+        o.peak_kib = cand.peak_kib;
+        const bool not_started = !cand.timed_out && !cand.too_much && (cand.status == 126 || cand.status == 127);
+        if (not_started && !candidate_ran_) {
+            throw cannot_judge{"the candidate cannot be started (sh exits " + std::to_string(cand.status) +
+                               (cand.err.empty() ? "" : ": " + first_line(cand.err)) + ")"};
+        }
+        if (cand.timed_out || cand.seconds > o.limit) {
+            o.verdict = "TLE";
+            o.message = "over the time limit of " + fixed2(o.limit) + " s (the suite's time " + fixed2(ref.seconds) + " s)";
+        } else if (cand.over_memory) {
+            o.verdict = "MLE";
+            o.message = "over the memory limit of " + std::to_string(s_.memory_mib) + " MiB";
+        } else if (cand.too_much) {
+            o.verdict = "WA";
+            o.message = "writes more than " + std::to_string(limits.output_bytes >> 20) + " MiB";
+        } else if (cand.status != 0) {
+            o.verdict = "RTE";
+            o.message = cand.status > 128 ? std::string("killed by ") + strsignal(cand.status - 128)
+                                          : "exit status " + std::to_string(cand.status);
+            // The shell's own report of the signal ("Segmentation fault") says nothing more.
+            const std::string said = first_line(cand.err);
+            if (!said.empty() && o.message.find(said) == std::string::npos) {
+                o.message += ": " + said;
+            }
+        } else {
+            candidate_ran_ = true;
+            if (const auto why = answers::fault(*s_.program.program, input, ref.out, cand.out, s_.compare)) {
+                o.verdict = "WA";
+                o.message = *why;
+            } else {
+                o.verdict = "AC";
+            }
+        }
+        return o;
+    }
+
+private:
+    const settings& s_;
+    bool candidate_ran_ = false;   // whether the candidate has ended with status 0 once
+};
+
+// ---- reports
+
+std::string mib(std::int64_t kib)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f MiB", static_cast<double>(kib) / 1024);
+    return buffer;
+}
+
+// The ratio is shown where the suite's time is long enough to mean one.
+constexpr double least_ratio_time = 0.05;
+
+std::string ratio_text(const outcome& o)
+{
+    if (o.suite_time < least_ratio_time) {
+        return "-";
+    }
+    return (o.verdict == "TLE" ? ">" : "") + fixed2(std::min(o.time, o.limit) / o.suite_time);
+}
+
+std::string limit_rule(const settings& s)
+{
+    if (s.fixed_limit > 0) {
+        return fixed2(s.fixed_limit) + " s per test";
+    }
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "the larger of %g x the suite's time and its time + 1 s", s.factor);
+    return buffer;
+}
+
+void print_table(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results)
+{
+    const std::vector<std::string> head = {"test", "size", "verdict", "time", "suite", "ratio", "memory"};
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const outcome& o = results[i];
+        rows.push_back({tests[i].name, o.size, o.verdict, (o.verdict == "TLE" ? ">" : "") + fixed2(std::min(o.time, o.limit)),
+                        fixed2(o.suite_time), ratio_text(o), mib(o.peak_kib)});
+    }
+    std::vector<std::size_t> width(head.size());
+    for (std::size_t c = 0; c < head.size(); ++c) {
+        width[c] = head[c].size();
+        for (const auto& r : rows) {
+            width[c] = std::max(width[c], r[c].size());
+        }
+    }
+    auto line = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string pad(width[c] - cells[c].size(), ' ');
+            const bool right = c >= 3;   // the numbers
+            text += (c ? "  " : "") + (right ? pad + cells[c] : cells[c] + (c + 1 < cells.size() ? pad : ""));
+        }
+        std::printf("%s\n", text.c_str());
+    };
+    std::printf("%s on %zu tests against %s; time limit: %s\n", s.candidate.c_str(), tests.size(),
+                std::string(s.program.name()).c_str(), limit_rule(s).c_str());
+    line(head);
+    for (const auto& r : rows) {
+        line(r);
+    }
+    std::size_t failed = 0;
+    std::size_t first = results.size();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        if (results[i].verdict != "AC") {
+            ++failed;
+            first = std::min(first, i);
+        }
+    }
+    if (failed == 0) {
+        std::printf("result: AC (all %zu tests accepted; times in seconds, ratio = time / suite)\n", results.size());
+        return;
+    }
+    std::printf("result: %s (%zu of %zu tests not accepted; first: %s: %s)\n", results[first].verdict.c_str(), failed,
+                results.size(), tests[first].name.c_str(), results[first].message.c_str());
+}
+
+std::string json_string(std::string_view text)
+{
+    std::string s = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            s += '\\';
+            s += ch;
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            s += buffer;
+        } else {
+            s += ch;
+        }
+    }
+    return s + "\"";
+}
+
+std::string json_number(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4f", v);
+    return buffer;
+}
+
+void print_json(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results)
+{
+    std::string j = "{\n  \"program\": " + json_string(s.program.name()) + ",\n  \"candidate\": " + json_string(s.candidate) +
+                    ",\n  \"time_limit\": " + json_string(limit_rule(s)) + ",\n  \"memory_limit_mib\": " +
+                    (s.memory_mib ? std::to_string(s.memory_mib) : "null") + ",\n  \"tests\": [";
+    std::size_t failed = 0;
+    std::string result = "AC", first = "null";
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const outcome& o = results[i];
+        if (o.verdict != "AC" && failed++ == 0) {
+            result = o.verdict;
+            first = json_string(tests[i].name);
+        }
+        j += std::string(i ? "," : "") + "\n    {\"name\": " + json_string(tests[i].name) + ", \"size\": " + json_string(o.size) +
+             ", \"verdict\": " + json_string(o.verdict) + ", \"time\": " + json_number(o.time) +
+             ", \"suite_time\": " + json_number(o.suite_time) + ", \"time_limit\": " + json_number(o.limit) +
+             ", \"ratio\": " + (o.suite_time >= least_ratio_time ? json_number(o.time / o.suite_time) : "null") +
+             ", \"peak_kib\": " + std::to_string(o.peak_kib) + ", \"suite_peak_kib\": " + std::to_string(o.suite_peak_kib) +
+             ", \"message\": " + json_string(o.message) + "}";
+    }
+    j += "\n  ],\n  \"result\": " + json_string(result) + ",\n  \"not_accepted\": " + std::to_string(failed) +
+         ",\n  \"first_not_accepted\": " + first + "\n}\n";
+    std::fwrite(j.data(), 1, j.size(), stdout);
+}
+
+void print_list(const settings& s)
+{
+    std::printf("the tests of %s (%zu):\n", std::string(s.program.name()).c_str(), s.tests.size());
+    for (const problems::test_spec& t : s.tests) {
+        std::printf("  %s\n      %s\n", t.name.c_str(), problems::describe(s.program, t).c_str());
+    }
+}
+
+int run_all(const settings& s)
+{
+    judge j(s);
+    using clock = std::chrono::steady_clock;
+    const auto start = clock::now();
+    std::vector<outcome> results;
+    std::size_t failed = 0;
+    for (std::size_t i = 0; i < s.tests.size(); ++i) {
+        const double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+        std::fprintf(stderr, "%s: test %zu of %zu, %s (%zu done, %zu not accepted, %.0f s)\n", tool, i + 1,
+                     s.tests.size(), s.tests[i].name.c_str(), i, failed, elapsed);
+        results.push_back(j.run(s.tests[i]));
+        failed += results.back().verdict != "AC";
+    }
+    if (s.json) {
+        print_json(s, s.tests, results);
+    } else {
+        print_table(s, s.tests, results);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);   // a candidate may stop reading its input early
+    settings s;
+    try {
+        bool help_only = false, version_only = false;
+        s = parse(argc, argv, help_only, version_only);
+        if (help_only || version_only) {
+            const std::string text = help_only ? help() : std::string(tool) + " " + SUITE_VERSION + "\n";
+            if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+                std::fprintf(stderr, "%s: cannot write: %s\n", tool, std::strerror(errno));
+                return 2;
+            }
+            return 0;
+        }
+    } catch (const cli::usage_error& e) {
+        return cli::usage_failure(tool, e);
+    }
+    try {
+        int status = 0;
+        if (s.list) {
+            print_list(s);
+        } else {
+            status = run_all(s);
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "%s: cannot write the report: %s\n", tool, std::strerror(errno));
+            return 2;
+        }
+        return status;
+    } catch (const cannot_judge& e) {
+        std::fprintf(stderr, "%s: %s\n", tool, e.what.c_str());
+        return 2;
+    }
+}

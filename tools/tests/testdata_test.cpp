@@ -1,0 +1,154 @@
+// instance-gen --testdata as a problem setter runs it: the same bytes on every run, every
+// .ans what the suite's program prints on its .in (and a sample's .ans the room's own
+// example answer), every .desc one line whose generator command makes the .in again; a
+// folder holding other files is refused.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support.hpp"
+#include "tool_run.hpp"
+#include "toolkit/problems.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file below `dir`, by its path from `dir`, with its bytes.
+std::vector<std::pair<std::string, std::string>> tree(const fs::path& dir)
+{
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        if (e.is_regular_file()) {
+            files.emplace_back(fs::relative(e.path(), dir).string(), read_file(e.path()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+struct data_case {
+    const char* problem;
+    const char* program;   // what it is written for
+};
+
+void PrintTo(const data_case& c, std::ostream* os) { *os << c.problem; }
+
+class Testdata : public ::testing::TestWithParam<data_case> {};
+
+TEST_P(Testdata, SameBytesAndTheProgramsAnswers)
+{
+    const data_case& c = GetParam();
+    const fs::path first = ::testing::TempDir() + "testdata-" + c.problem + "-1-" + std::to_string(getpid());
+    const fs::path second = ::testing::TempDir() + "testdata-" + c.problem + "-2-" + std::to_string(getpid());
+    for (const fs::path& dir : {first, second}) {
+        fs::remove_all(dir);
+        const support::run_result r = tool_run::run("instance-gen", {"--testdata", dir.string(), c.problem});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find(" tests of " + std::string(c.program) + " in "), std::string::npos) << r.out;
+    }
+    const auto files = tree(first);
+    EXPECT_TRUE(files == tree(second)) << "two runs wrote different data";
+
+    const problems::answer_checker* many_answers = problems::find(c.program)->program->checker;
+    std::size_t tests = 0;
+    for (const auto& [name, bytes] : files) {
+        if (name.size() < 3 || name.substr(name.size() - 3) != ".in") {
+            continue;
+        }
+        ++tests;
+        const std::string stem = name.substr(0, name.size() - 3);
+        const std::string answer = read_file(first / (stem + ".ans"));
+        const std::string desc = read_file(first / (stem + ".desc"));
+        EXPECT_EQ(std::count(desc.begin(), desc.end(), '\n'), 1) << name << ": " << desc;
+        EXPECT_EQ(desc.back(), '\n') << name;
+
+        const support::run_result r = support::run(c.program, bytes);
+        ASSERT_EQ(r.status, 0) << name << r.err;
+        EXPECT_TRUE(r.out == answer) << name << ": the .ans is not what " << c.program << " prints";
+        if (many_answers) {
+            EXPECT_EQ(many_answers->check(bytes, answer), std::nullopt) << name;
+            EXPECT_NE(desc.find("one valid answer among many"), std::string::npos) << desc;
+        }
+
+        // A generated test: its .desc command makes the .in again.
+        const auto made_by = desc.find("made by: instance-gen ");
+        if (name.rfind("secret/", 0) == 0) {
+            ASSERT_NE(made_by, std::string::npos) << desc;
+            const std::string command = desc.substr(made_by + 9, desc.find_first_of(";\n", made_by) - made_by - 9);
+            EXPECT_TRUE(tool_run::run_as_shown(command).out == bytes) << name << ": " << command;
+        } else {
+            // A sample: the room's example, whose own answer file agrees.
+            ASSERT_EQ(desc.rfind("example ", 0), 0u) << desc;
+            const std::string example = desc.substr(8, desc.find(" of ") - 8);
+            std::string expected;
+            for (const auto& room : fs::directory_iterator(SUITE_SOURCE_DIR)) {
+                const fs::path folder = room.path() / "examples";
+                for (const std::string& file : {example + "." + c.program + ".ans", example + ".ans"}) {
+                    if (expected.empty() && fs::exists(folder / (example + ".in")) && fs::exists(folder / file)) {
+                        expected = read_file(folder / file);
+                    }
+                }
+            }
+            EXPECT_FALSE(expected.empty()) << "no answer file of example " << example;
+            EXPECT_TRUE(many_answers || answer == expected) << name << ": not the answer of example " << example;
+        }
+    }
+    EXPECT_GE(tests, 10u);
+    fs::remove_all(first);
+    fs::remove_all(second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, Testdata,
+                         ::testing::Values(data_case{"range-xor", "rangexor-c"}, data_case{"quadrant-split", "quadsplit-a"},
+                                           data_case{"minwindow", "minwindow"}, data_case{"window-sum", "window-sum"},
+                                           data_case{"tube-sort", "tube-sort"}, data_case{"ring-walk", "ring-walk"},
+                                           data_case{"min-subsets", "min-subsets"},
+                                           data_case{"stamp-cover", "stamp-cover"}),
+                         [](const auto& info) { return tool_run::test_name(info.param.problem); });
+
+TEST(Testdata, RefusesAFolderOfOtherFilesAndBadArguments)
+{
+    const fs::path dir = ::testing::TempDir() + "testdata-other-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "secret");
+    std::ofstream(dir / "secret" / "mine.in") << "1\n";
+    support::run_result r = tool_run::run("instance-gen", {"--testdata", dir.string(), "min-subsets"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds mine.in, which is not part of this test set"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "secret" / "mine.in"));
+    fs::remove(dir / "secret" / "mine.in");
+    // Written again over its own files.
+    for (int round = 0; round < 2; ++round) {
+        r = tool_run::run("instance-gen", {"--testdata", dir.string(), "min-subsets"});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    fs::remove_all(dir);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--testdata", dir.string()}, {"--testdata", dir.string(), "range-xor", "tube-sort"},
+          {"--testdata", dir.string(), "range-xor", "--seed", "3"}, {"--testdata", "", "range-xor"},
+          {"--testdata", dir.string(), "nosuch"}}) {
+        EXPECT_TRUE(tool_run::usage_error("instance-gen", tool_run::run("instance-gen", args)))
+            << ::testing::PrintToString(args);
+    }
+    EXPECT_FALSE(fs::exists(dir));
+}
+
+}  // namespace
