@@ -16,6 +16,7 @@
 
 #include "child_split.hpp"
 #include "lazy_tag.hpp"
+#include "node_interval.hpp"
 #include "tree_arena.hpp"
 
 namespace rangexor {

@@ -3,21 +3,9 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__)
-#define RANGEXOR_INLINE [[gnu::always_inline]] inline
-#else
-#define RANGEXOR_INLINE inline
-#endif
+#include "node_interval.hpp"
 
 namespace rangexor {
-
-// The point (l + r) / 2 where a node's interval splits. Node intervals are never
-// negative, so the halving is a shift: a signed division would add a rounding fix-up
-// at every node entered.
-RANGEXOR_INLINE constexpr std::int32_t midpoint(std::int32_t l, std::int32_t r)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(l + r) >> 1);
-}
 
 // How a range [ql, qr] meets the two children [l, mid] and [mid + 1, r] of a node
 // [l, r] it splits, worked out without branches: which children it covers and which it splits.

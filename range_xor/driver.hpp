@@ -36,11 +36,13 @@ inline std::int32_t padded_size(std::int32_t n)
     return u;
 }
 
-// A bound on the bytes the trees of one run take: per plane 32 to 36 per position, and
-// the block objects of all planes together about 80 per position.
+// The bytes the trees of one run take, a little above what they are measured to take:
+// about 12 per padded position for each plane (the block trees' counts and tags) and
+// about 130 per padded position for all planes together (the block objects and the plane
+// trees' upper levels, mostly in the planes of small blocks).
 inline std::uint64_t storage_estimate(std::int32_t u, int plane_count)
 {
-    return static_cast<std::uint64_t>(u) * (32u * static_cast<std::uint64_t>(plane_count) + 256u);
+    return static_cast<std::uint64_t>(u) * (12u * static_cast<std::uint64_t>(plane_count) + 144u);
 }
 
 inline std::uint64_t physical_memory()
@@ -118,8 +120,9 @@ void solve()
 
     // The planes are independent, so the queries are answered a batch at a time, plane
     // by plane: every tree receives exactly the operations, in exactly the order, that a
-    // query-by-query loop would give it, but one plane's tree (4 to 22 MB) stays in cache
-    // for the whole batch instead of all planes' trees being walked for every query.
+    // query-by-query loop would give it, but one plane's tree (3 to 17 MB at n = 200000)
+    // stays in cache for the whole batch instead of all planes' trees being walked for
+    // every query.
     const std::int32_t last = u - 1;
     std::vector<query> batch;
     std::vector<std::int64_t> sums;

@@ -1,8 +1,7 @@
 // rangexor-e: range sums of (a_p XOR p) under range assign / AND / OR / XOR, 15 bit planes,
 // both update kinds tagged: every query costs 15 tree operations of O(log n). Prints
 // what rangexor-a and rangexor-b print.
-// Input, output and limits: see driver.hpp and the README. Memory about 32 bytes per
-// position per plane.
+// Input, output, limits and memory: see driver.hpp and the README.
 #include "driver.hpp"
 
 int main() { return rangexor::main_of<15, rangexor::update_form::tagged>("rangexor-e"); }

@@ -2,17 +2,22 @@
 // block) that all live until the run ends, so they come from one bump arena instead of
 // one heap allocation each: building and teardown get cheaper, the heap's per-chunk
 // headers go away, and the blocks of a plane lie side by side in the order they are built.
-// On Linux the arena's chunks are mapped on 2 MiB boundaries and offered huge pages: a
-// run's walks reach some 140 MB at random, and 4 KiB pages would cost a page-table walk
-// on most of those steps, and a page fault for each 4 KiB while the trees are built.
+// On Linux the chunks are mapped straight from the system as untouched zero pages.
 //
 // tree_allocator is stateless: it takes storage from the arena opened by the innermost
 // live tree_arena on this thread, or from the heap when none is open (trees built on
 // their own, as in the unit tests). Either way the storage comes zeroed, so arrays of
-// numbers are value-initialised without being written. sparse_array is for the one kind
-// of array that is mostly never touched, the plane trees' counts (used only down to the
-// block nodes): it takes zeroed pages from the heap, whose untouched pages are never
-// mapped in, where a huge page would be mapped in whole.
+// numbers are value-initialised without being written.
+//
+// Two kinds of array are mostly never touched by a run, and their pages that nothing
+// writes take no memory of their own:
+// - sparse_array, for the plane trees' counts (used only down to the block nodes): zeroed
+//   pages from the heap, of which the untouched ones are never mapped in;
+// - fresh_array, for the plane trees' block numbers (-1 everywhere but on the level of
+//   the block nodes) and tags (fresh everywhere below the block nodes): its entries start
+//   as one given value, and inside an arena a large one is a private mapping of a file
+//   that holds that value over and over. Reading an untouched page maps the file's page,
+//   shared by every array of that value; the first write to a page copies it.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +35,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace rangexor {
@@ -44,6 +50,14 @@ public:
         for (const chunk& c : chunks_) {
             release_chunk(c);
         }
+#if defined(__linux__)
+        for (const mapping& m : mappings_) {
+            munmap(m.begin, m.size);
+        }
+        for (const pattern_file& f : files_) {
+            close(f.fd);
+        }
+#endif
     }
     tree_arena(const tree_arena&) = delete;
     tree_arena& operator=(const tree_arena&) = delete;
@@ -62,39 +76,134 @@ public:
         return chunks_.back().begin + at;
     }
 
+    // Storage for `bytes` bytes, a multiple of 8, whose every 8-byte word reads as
+    // `pattern` until written. Large requests are mapped from a file of the pattern (see
+    // the top of this file); small ones, and any where that mapping fails, are taken
+    // from a chunk and written.
+    void* allocate_fresh(std::size_t bytes, std::uint64_t pattern)
+    {
+#if defined(__linux__)
+        if (bytes >= mapped_from) {
+            if (void* p = map_pattern(bytes, pattern)) {
+                return p;
+            }
+        }
+#endif
+        void* p = allocate(bytes, 64);
+        fill_words(p, bytes / 8, pattern);
+        return p;
+    }
+
     bool owns(const void* p) const
     {
         const auto* b = static_cast<const std::byte*>(p);
         return std::any_of(chunks_.begin(), chunks_.end(),
-                           [b](const chunk& c) { return c.begin <= b && b < c.begin + c.size; });
+                           [b](const chunk& c) { return c.begin <= b && b < c.begin + c.size; }) ||
+               std::any_of(mappings_.begin(), mappings_.end(),
+                           [b](const mapping& m) { return m.begin <= b && b < m.begin + m.size; });
+    }
+
+    // Writes `count` copies of the 8-byte word `pattern` from `out` on.
+    static void fill_words(void* out, std::size_t count, std::uint64_t pattern)
+    {
+        auto* bytes = static_cast<std::byte*>(out);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::memcpy(bytes + 8 * i, &pattern, sizeof pattern);
+        }
     }
 
 private:
     // Large chunks come straight from the system as untouched zero pages.
     static constexpr std::size_t chunk_bytes = std::size_t{64} << 20;
-    static constexpr std::size_t huge_page = std::size_t{2} << 20;
 
     struct chunk {
         void* raw;         // as obtained
-        std::byte* begin;  // the first cache line (with mmap: huge page) boundary in it
+        std::byte* begin;  // the first cache line boundary in it (with mmap: raw itself)
         std::size_t size;  // usable bytes from begin
     };
+
+    // Fresh arrays from this size on are mapped from a pattern file; below it a mapping
+    // of its own would cost more than writing the entries.
+    static constexpr std::size_t mapped_from = std::size_t{64} << 10;
+
+    struct mapping {
+        std::byte* begin;
+        std::size_t size;   // whole pages
+    };
+
+    // A file in memory holding `size` bytes of one 8-byte pattern, shared by all the
+    // mappings of that pattern; it grows to the largest request.
+    struct pattern_file {
+        std::uint64_t pattern;
+        int fd;
+        std::size_t size;
+    };
+
+#if defined(__linux__)
+    // A private mapping of `bytes` bytes of the pattern's file, or nullptr when the
+    // system offers none (the caller then writes the entries).
+    void* map_pattern(std::size_t bytes, std::uint64_t pattern)
+    {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        const std::size_t size = (bytes + page - 1) / page * page;
+        pattern_file* file = file_of(pattern, size);
+        if (file == nullptr) {
+            return nullptr;
+        }
+        mappings_.reserve(mappings_.size() + 1);   // so that the push below cannot throw
+        void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, file->fd, 0);
+        if (p == MAP_FAILED) {
+            return nullptr;
+        }
+        mappings_.push_back({static_cast<std::byte*>(p), size});
+        return p;
+    }
+
+    // The pattern's file, at least `size` bytes long (a whole number of pages).
+    pattern_file* file_of(std::uint64_t pattern, std::size_t size)
+    {
+        auto it = std::find_if(files_.begin(), files_.end(), [pattern](const pattern_file& f) { return f.pattern == pattern; });
+        if (it == files_.end()) {
+            files_.reserve(files_.size() + 1);
+            const int fd = memfd_create("rangexor-fresh", MFD_CLOEXEC);
+            if (fd < 0) {
+                return nullptr;
+            }
+            files_.push_back({pattern, fd, 0});
+            it = files_.end() - 1;
+        }
+        if (it->size < size) {
+            // Written through the descriptor, never mapped shared: the file's pages count
+            // once, not in every array that maps them.
+            std::vector<std::uint64_t> words(std::min<std::size_t>(size - it->size, std::size_t{1} << 20) / 8, pattern);
+            std::size_t at = it->size;
+            while (at < size) {
+                const std::size_t part = std::min(size - at, words.size() * 8);
+                const ssize_t written = pwrite(it->fd, words.data(), part, static_cast<off_t>(at));
+                if (written <= 0) {
+                    return nullptr;
+                }
+                at += static_cast<std::size_t>(written);
+            }
+            it->size = size;
+        }
+        return &*it;
+    }
+#endif
 
     void add_chunk(std::size_t size)
     {
         chunks_.reserve(chunks_.size() + 1);   // so that the push below cannot throw
 #if defined(__linux__)
-        // Mapped with a huge page to spare, so that the chunk can start on a boundary.
-        const std::size_t usable = (size + huge_page - 1) / huge_page * huge_page;
-        void* raw = mmap(nullptr, usable + huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Small pages only: a run touches the chunks once, in the order it builds the
+        // blocks, and the kernel's clearing of fresh 2 MiB pages costs more than the page
+        // walks they would save (much more when the machine has handed idle memory back
+        // to its host, as for a program run once).
+        void* raw = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (raw == MAP_FAILED) {
             throw std::bad_alloc();
         }
-        const std::size_t skip = (huge_page - reinterpret_cast<std::uintptr_t>(raw) % huge_page) % huge_page;
-        auto* begin = static_cast<std::byte*>(raw) + skip;
-        // A hint: without transparent huge pages the chunk simply keeps small ones.
-        madvise(begin, usable, MADV_HUGEPAGE);
-        chunks_.push_back({raw, begin, usable});
+        chunks_.push_back({raw, static_cast<std::byte*>(raw), size});
 #else
         // calloc's storage is 16-byte aligned; one spare line lets the chunk start on a line.
         void* raw = std::calloc(size + 64, 1);
@@ -110,13 +219,15 @@ private:
     static void release_chunk(const chunk& c)
     {
 #if defined(__linux__)
-        munmap(c.raw, c.size + huge_page);
+        munmap(c.raw, c.size);
 #else
         std::free(c.raw);
 #endif
     }
 
     std::vector<chunk> chunks_;
+    std::vector<mapping> mappings_;
+    std::vector<pattern_file> files_;
     std::size_t used_ = 0;   // bytes taken from the last chunk
     tree_arena* outer_;
     static inline thread_local tree_arena* innermost_ = nullptr;
@@ -213,10 +324,35 @@ struct sparse_allocator : zeroed_construct {
 template <class T>
 using sparse_array = std::vector<T, sparse_allocator<T>>;
 
-// The growable arrays of the block trees: a pointer and 32-bit size and capacity, 16 bytes
-// where std::vector takes 24, for trivially copyable T, from the same allocator. A block
-// tree's object takes 40 bytes instead of 56, and in the planes of small blocks (plane 0:
-// 2^18 blocks of one position) the objects are the largest thing an operation reaches.
+namespace detail {
+
+// The unsigned integer as wide as T, for T of 1, 2, 4 or 8 bytes (void otherwise).
+template <class T>
+using bits_of = std::conditional_t<
+    sizeof(T) == 1, std::uint8_t,
+    std::conditional_t<sizeof(T) == 2, std::uint16_t,
+                       std::conditional_t<sizeof(T) == 4, std::uint32_t,
+                                          std::conditional_t<sizeof(T) == 8, std::uint64_t, void>>>>;
+
+// The 8-byte word holding copies of value, for T of 1, 2, 4 or 8 bytes.
+template <class T>
+std::uint64_t word_of(const T& value)
+{
+    const auto bits = std::uint64_t{std::bit_cast<bits_of<T>>(value)};
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < 8 / sizeof(T); ++k) {
+        word |= bits << (8 * sizeof(T) * k);
+    }
+    return word;
+}
+
+}  // namespace detail
+
+// The arrays of the block trees (and, as fresh_array, two of the plane trees'): a
+// pointer and a 32-bit size, 16 bytes where std::vector takes 24, for trivially copyable
+// T, from tree_allocator. Their length is fixed when they are made. A block tree's
+// object takes 40 bytes instead of 56, and in the planes of small blocks (plane 0: 2^18
+// blocks of one position) the objects are the largest thing an operation reaches.
 template <class T>
 class small_array {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
@@ -228,10 +364,12 @@ public:
     // Fresh storage is zero, so zero values need not be written.
     small_array(std::size_t count, const T& value)
     {
-        check_count(count);
+        if (count > UINT32_MAX) {
+            throw std::length_error("small_array: more than 2^32 - 1 entries");
+        }
         if (count > 0) {
             data_ = tree_allocator<T>().allocate(count);
-            size_ = capacity_ = static_cast<std::uint32_t>(count);
+            size_ = static_cast<std::uint32_t>(count);
             if (!is_zero(value)) {
                 fill(data_, count, value);
             }
@@ -240,9 +378,7 @@ public:
     small_array(const small_array&) = delete;
     small_array& operator=(const small_array&) = delete;
     small_array(small_array&& other) noexcept
-        : data_(std::exchange(other.data_, nullptr)),
-          size_(std::exchange(other.size_, 0)),
-          capacity_(std::exchange(other.capacity_, 0))
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
     {
     }
     small_array& operator=(small_array&& other) noexcept
@@ -251,7 +387,6 @@ public:
             release();
             data_ = std::exchange(other.data_, nullptr);
             size_ = std::exchange(other.size_, 0);
-            capacity_ = std::exchange(other.capacity_, 0);
         }
         return *this;
     }
@@ -267,46 +402,34 @@ public:
     T* end() { return data_ + size_; }
     const T* begin() const { return data_; }
     const T* end() const { return data_ + size_; }
-    T& back() { return data_[size_ - 1]; }
 
-    // New entries are value-initialised (T()), or copies of `value`.
-    void resize(std::size_t count) { resize(count, T()); }
-    void resize(std::size_t count, const T& value)
+protected:
+    // The storage of fresh_array: `count` entries that read as `value`, in whole words.
+    struct fresh_pages {};
+    small_array(std::size_t count, const T& value, fresh_pages)
     {
-        check_count(count);
-        // Fresh storage is zero beyond the entries kept, so zero values need not be written.
-        const bool fresh = count > capacity_;
-        if (fresh) {
-            grow(count);
-        }
-        if (count > size_ && !(fresh && is_zero(value))) {
-            fill(data_ + size_, count - size_, value);
-        }
-        size_ = static_cast<std::uint32_t>(count);
-    }
-    void push_back(const T& value)
-    {
-        if (size_ == capacity_) {
-            grow(std::max<std::size_t>(1, 2 * std::size_t{capacity_}));
-        }
-        data_[size_++] = value;
-    }
-
-private:
-    static void check_count(std::size_t count)
-    {
+        static_assert(!std::is_void_v<detail::bits_of<T>>);
         if (count > UINT32_MAX) {
             throw std::length_error("small_array: more than 2^32 - 1 entries");
         }
+        if (count == 0) {
+            return;
+        }
+        const std::size_t words = (count * sizeof(T) + 7) / 8;
+        if (tree_arena* arena = tree_arena::innermost()) {
+            data_ = static_cast<T*>(arena->allocate_fresh(8 * words, detail::word_of(value)));
+        } else {
+            data_ = static_cast<T*>(std::malloc(8 * words));
+            if (data_ == nullptr) {
+                throw std::bad_alloc();
+            }
+            tree_arena::fill_words(data_, words, detail::word_of(value));
+        }
+        size_ = static_cast<std::uint32_t>(count);
     }
 
-    // The unsigned integer as wide as T, for T of 1, 2, 4 or 8 bytes (void otherwise).
-    using bits_type = std::conditional_t<
-        sizeof(T) == 1, std::uint8_t,
-        std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                           std::conditional_t<sizeof(T) == 4, std::uint32_t,
-                                              std::conditional_t<sizeof(T) == 8, std::uint64_t, void>>>>;
-    static constexpr bool word_sized = !std::is_void_v<bits_type>;
+private:
+    static constexpr bool word_sized = !std::is_void_v<detail::bits_of<T>>;
 
     // Writes `count` copies of value from `out` on. Entries smaller than a word (the tag
     // arrays' 2-byte tags) go four or more to one 8-byte store.
@@ -314,11 +437,7 @@ private:
     {
         if constexpr (word_sized && sizeof(T) < 8) {
             constexpr std::size_t per_word = 8 / sizeof(T);
-            const auto bits = std::uint64_t{std::bit_cast<bits_type>(value)};
-            std::uint64_t word = 0;
-            for (std::size_t k = 0; k < per_word; ++k) {
-                word |= bits << (8 * sizeof(T) * k);
-            }
+            const std::uint64_t word = detail::word_of(value);
             std::size_t i = 0;
             for (; i + per_word <= count; i += per_word) {
                 std::memcpy(static_cast<void*>(out + i), &word, sizeof word);
@@ -334,32 +453,33 @@ private:
     static bool is_zero(const T& value)
     {
         if constexpr (word_sized) {
-            return std::bit_cast<bits_type>(value) == 0;
+            return std::bit_cast<detail::bits_of<T>>(value) == 0;
         } else {
             using bytes = std::array<std::byte, sizeof(T)>;
             return std::bit_cast<bytes>(value) == bytes{};
         }
     }
 
-    void grow(std::size_t capacity)
-    {
-        tree_allocator<T> allocator;
-        T* fresh = allocator.allocate(capacity);
-        std::copy(data_, data_ + size_, fresh);
-        release();
-        data_ = fresh;
-        capacity_ = static_cast<std::uint32_t>(capacity);
-    }
     void release()
     {
         if (data_ != nullptr) {
-            tree_allocator<T>().deallocate(data_, capacity_);
+            tree_allocator<T>().deallocate(data_, size_);
         }
     }
 
     T* data_ = nullptr;
     std::uint32_t size_ = 0;
-    std::uint32_t capacity_ = 0;
+};
+
+// An array of `count` entries that all start as `fresh`, of a trivially copyable T of 1,
+// 2, 4 or 8 bytes; its length is fixed when it is made. Inside an arena it comes from
+// tree_arena::allocate_fresh, so that its pages that are never written take no memory
+// of their own; on the heap the entries are written.
+template <class T>
+class fresh_array : public small_array<T> {
+public:
+    fresh_array() = default;
+    fresh_array(std::size_t count, const T& fresh) : small_array<T>(count, fresh, typename small_array<T>::fresh_pages{}) {}
 };
 
 }  // namespace rangexor

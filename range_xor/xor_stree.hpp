@@ -20,6 +20,7 @@
 #include "bit_stree.hpp"
 #include "child_split.hpp"
 #include "lazy_tag.hpp"
+#include "node_interval.hpp"
 #include "tree_arena.hpp"
 
 namespace rangexor {
@@ -39,8 +40,8 @@ struct xor_stree {
     std::int32_t built = 0;              // blocks built so far
     tree_array<bit_stree> blocks;        // one per block, in position order
     sparse_array<std::int32_t> ones;     // XORed count of node v, as far as applied to v
-    tree_array<std::int32_t> block_of;   // block number at a block node, -1 elsewhere
-    tree_array<lazy_tag> tag;            // operation pending at node v
+    fresh_array<std::int32_t> block_of;  // block number at a block node, -1 elsewhere
+    fresh_array<lazy_tag> tag;           // operation pending at node v
 
     // Builds plane b over bits.size() positions (a power of two); bits[p] is 0 or 1.
     xor_stree(const std::vector<std::int32_t>& bits, std::int32_t b)
@@ -49,7 +50,7 @@ struct xor_stree {
           blocks(static_cast<std::size_t>(std::max<std::int32_t>(n >> b, 1))),
           ones(2 * bits.size()),
           block_of(2 * bits.size(), -1),
-          tag(2 * bits.size())
+          tag(2 * bits.size(), lazy_tag{})
     {
         const auto m = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{1} << b, n));
         build(1, 0, n - 1, m, bits);
@@ -134,7 +135,7 @@ private:
 
     // Depth (counted through the plane tree into the blocks) from which the boundary
     // paths are prefetched; the levels above (some 100 KiB of a plane tree's counts and
-    // tags) stay in the second-level cache, and on huge pages cost no page-table walk.
+    // tags) stay in the second-level cache.
     static constexpr int prefetch_from = 14;
 
     // A hint only: the address need not be valid. On x86 the prefetch is an asm statement

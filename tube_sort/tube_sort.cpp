@@ -8,8 +8,8 @@
 // Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
 // outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
 // Cost: linear in n (the two colour sets are flag tables: O(1) operations, amortised for
-// taking the smallest member); memory about 70 bytes per tube at the peak (n = 200000:
-// 14 MB), the formatted answer included.
+// taking the smallest member); memory about 65 bytes per tube at the peak (n = 1000000:
+// 62 MiB), the formatted answer included.
 //
 // Colours are vertices and a tube is an edge from its bottom colour to its top colour,
 // so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
@@ -159,6 +159,20 @@ int main()
             moves.emplace_back(from, to);
         };
 
+        // The walks below go from tube to tube through the holders of each tube's bottom
+        // colour: two loads per step, the second waiting for the first, both at random in
+        // tables of megabytes. So each step's second load is taken in advance, in one pass
+        // whose loads do not wait on each other. In the chain phase link[t], for a tube t
+        // whose bottom colour c is pending, is the XOR of c's two holders, and the tube
+        // after t on a walk down is link[t] ^ t. A colour's holders change only at the end
+        // of a chain (its second link), where the links of its tubes are put right; the
+        // order rule swaps holders, which leaves their XOR as it is.
+        std::vector<i32> link(static_cast<std::size_t>(n));
+        for (i32 t = 0; t < n && !top_pair.empty(); ++t) {   // no chain, no walk down
+            const auto& h = hold(at(t).bottom());
+            link[static_cast<std::size_t>(t)] = h[0] ^ h[1];
+        }
+
         // Chain phase: one colour lying on top twice at a time.
         std::deque<i32> chain;
         while (!top_pair.empty()) {
@@ -171,7 +185,7 @@ int main()
             i32 t = chain.back();
             i32 w = at(t).bottom();
             for (;;) {
-                t = hold(w)[0] ^ hold(w)[1] ^ t;
+                t = link[static_cast<std::size_t>(t)] ^ t;   // the other holder of w
                 chain.push_back(t);
                 pending.erase(w);
                 if (at(t).bottom() == w) {
@@ -197,6 +211,11 @@ int main()
                     std::swap(h[0], h[1]);
                 }
                 h[0] = first;
+                for (const i32 holder : h) {
+                    if (at(holder).bottom() == z) {
+                        link[static_cast<std::size_t>(holder)] = h[0] ^ h[1];
+                    }
+                }
                 if (at(first).bottom() == z) {
                     pending.erase(z);   // the first tube now holds two balls of z
                 }
@@ -212,9 +231,13 @@ int main()
 
         // Cycle phase: every pending colour lies once at a bottom and once on top, and
         // each cycle is closed through the spare tube, which ends empty again.
+        // From here on link[c], for a pending colour c, is the bottom colour of c's second
+        // holder: the tube a cycle's walk takes next. No tube's bottom changes in this
+        // phase but the spare's, and a walk that reaches the spare stops before the link.
         for (i32 c = 0; c < n; ++c) {   // the members of `pending`, in its order
             if (pending.contains(c)) {
                 order_holders(c);
+                link[static_cast<std::size_t>(c)] = at(hold(c)[1]).bottom();
             }
         }
         while (!pending.empty()) {
@@ -227,10 +250,14 @@ int main()
                 pending.erase(x);
                 const i32 s = hold(x)[1];
                 move(s, hold(x)[0]);   // completes x's tube
-                if (s == spare || !pending.contains(at(s).bottom())) {
+                if (s == spare) {
                     break;
                 }
-                x = at(s).bottom();
+                const i32 next = link[static_cast<std::size_t>(x)];   // the bottom colour of s
+                if (!pending.contains(next)) {
+                    break;
+                }
+                x = next;
             }
         }
 

@@ -1,6 +1,7 @@
 // The five range-XOR programs against the plain-array oracle on seeded random
 // instances of every shape of the shared generator, and the revisions that must agree
-// against each other; one instance with more queries than the programs answer in one batch.
+// against each other; one instance with more queries than the programs answer in one batch,
+// and one at the largest n the instance tools make.
 #include <algorithm>
 #include <string>
 
@@ -85,6 +86,39 @@ TEST(RangeXorBatches, AnswersCrossBatchBoundaries)
     for (const char* p : {"rangexor-c", "rangexor-d"}) {
         EXPECT_TRUE(support::answers(p, text, want17)) << p << ", batch size " << batch;
     }
+}
+
+// n = 1048575 pads to u = 2^21, the largest size the problem's tools generate: plane 0
+// then has 2^21 blocks, whose objects (80 MiB) are more than one arena chunk, and every
+// array of every plane is at its largest. A few queries over random and whole ranges
+// reach both ends; the untagged revisions are left out, whose whole-range updates
+// would walk every block.
+TEST(RangeXorLargest, AnswersAtTheLargestGeneratedSize)
+{
+    constexpr std::int32_t n = (1 << 20) - 1;
+    ASSERT_EQ(rangexor_instances::cells(n), std::int64_t{1} << 21);
+    support::rng g(20261220);
+    using rangexor_instances::query;
+    rangexor_instances::instance in;
+    in.values.reserve(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        in.values.push_back(rangexor_instances::detail::mixed_value(g));
+    }
+    in.queries = {{1, 1, n}, {1, 0, (1 << 21) - 1}, {3, 1, n, 0x1ffff, '^'}, {1, n, n}, {1, 1, 1}};
+    for (int k = 0; k < 12; ++k) {
+        query qu{};
+        qu.t = k % 2 == 0 ? 1 : g.chance(1, 2) ? 2 : 3;
+        qu.l = static_cast<std::int32_t>(g.uniform(1, n));
+        qu.r = static_cast<std::int32_t>(g.uniform(qu.l, n));
+        qu.x = rangexor_instances::detail::mixed_value(g);
+        qu.op = rangexor_instances::detail::four_ops(g);
+        in.queries.push_back(qu);
+    }
+    in.queries.push_back({2, 1, n, 12345});
+    in.queries.push_back({1, 1, n});
+    const std::string text = rangexor_instances::render(in);
+    EXPECT_TRUE(support::answers("rangexor-e", text, rangexor_oracle::answers(in, 15)));
+    EXPECT_TRUE(support::answers("rangexor-c", text, rangexor_oracle::answers(in, 17)));
 }
 
 }  // namespace

@@ -260,15 +260,18 @@ TYPED_TEST_SUITE(TreeState, forms);
 TYPED_TEST(TreeState, EveryFieldAsThePlainStepsLeaveIt)
 {
     using plain_tree = typename plain_of<TypeParam>::type;
-    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+    // The last seed builds a tree large enough for the arena to map its block numbers
+    // and tags from shared pages instead of writing them.
+    constexpr std::uint64_t last = 401;
+    for (std::uint64_t seed = 1; seed <= last; ++seed) {
         support::rng g(seed);
-        const std::int32_t n = std::int32_t{1} << g.uniform(0, 8);
+        const std::int32_t n = seed == last ? std::int32_t{1} << 15 : std::int32_t{1} << g.uniform(0, 8);
         const auto bit = static_cast<std::int32_t>(g.uniform(0, 10));
         std::vector<std::int32_t> b(static_cast<std::size_t>(n));
         for (auto& x : b) {
             x = static_cast<std::int32_t>(g.uniform(0, 1));
         }
-        const bool in_arena = g.chance(1, 2);
+        const bool in_arena = seed == last || g.chance(1, 2);
         std::optional<rangexor::tree_arena> arena;
         if (in_arena) {
             arena.emplace();
