@@ -249,15 +249,18 @@ TEST(SolverStress, LargeCasesFindA32BitSumByDefault)
 
 // The default domain is the statement's: a bug that shows only on the programs' own
 // edges (here ranges over the spare cells) is not reported, and --domain program finds it.
+// The sizes are given, so no case is made at the full size: the planted solution costs
+// n * q, which at the full size runs for seconds (more under the sanitizers).
 TEST(SolverStress, StatementDomainByDefault)
 {
     const std::string candidate = bin("planted-rangexor-no-spare-cells");
     const support::run_result statement =
-        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "200", "--jobs", "4"});
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "200", "--size", "300,40", "--jobs", "4"});
     EXPECT_EQ(statement.status, 0) << statement.out << statement.err;
     EXPECT_NE(statement.out.find(", the statement domain)"), std::string::npos) << statement.out;
     const support::run_result program =
-        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "200", "--domain", "program", "--jobs", "4"});
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "200", "--size", "300,40", "--domain", "program",
+                                        "--jobs", "4"});
     EXPECT_EQ(program.status, 1) << program.out << program.err;
 }
 
