@@ -28,7 +28,7 @@ def cases(ctx):
     full = mixed(ctx, 200000)
     for rev in "cde":
         out.append(ctx.case(f"rangexor-{rev} mixed q=2e5", ctx.program(f"rangexor-{rev}"), full,
-                            note="<= 1.5 x ref (stretch 1.25), <= 160 MiB", reference=one_tree,
+                            note="<= 1.25 x ref cold, <= 100 MiB", reference=one_tree,
                             same_output=rev != "e"))
     # Revision a pays the range's length for every assignment-like update (=, |, &) in every
     # plane (2^-b of it in plane b), b only for flips: they get smaller workloads.
