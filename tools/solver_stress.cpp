@@ -636,7 +636,8 @@ private:
 
 // ---- the cases of a run
 
-struct case_spec {
+// How one case is made: its number, seed, size and shape (or the enumerated text).
+struct case_plan {
     std::uint64_t number = 0;   // 1-based
     std::uint64_t seed = 0;
     problems::dims size;
@@ -659,7 +660,7 @@ std::string domain_option(const settings& s)
                : "";
 }
 
-std::string origin(const settings& s, const case_spec& c)
+std::string origin(const settings& s, const case_plan& c)
 {
     if (c.listed) {
         return "the enumeration of every instance, instance " + std::to_string(c.number);
@@ -672,7 +673,7 @@ std::string origin(const settings& s, const case_spec& c)
            std::string(problems::shapes(*s.program.problem)[c.shape].name) + domain_option(s);
 }
 
-std::string make_instance(const settings& s, const case_spec& c)
+std::string make_instance(const settings& s, const case_plan& c)
 {
     if (c.listed) {
         return *c.listed;
@@ -703,12 +704,12 @@ public:
     bool enumerated() const { return !listed_.empty(); }
     std::uint64_t count() const { return enumerated() ? listed_.size() : s_.cases; }
 
-    std::optional<case_spec> next()
+    std::optional<case_plan> next()
     {
         if (drawn_ >= count()) {
             return std::nullopt;
         }
-        case_spec c;
+        case_plan c;
         c.number = ++drawn_;
         if (enumerated()) {
             c.listed = listed_[drawn_ - 1];
@@ -747,13 +748,13 @@ private:
 // longer than PROGRAM's (tube-sort: more moves).
 struct run_outcome {
     std::uint64_t done = 0;
-    std::optional<case_spec> failing;
+    std::optional<case_plan> failing;
     std::string instance;
     case_result result;
     std::uint64_t cases = 0;    // the cases of the run: --cases, or the instances enumerated
     bool enumerated = false;
     std::uint64_t longer = 0;   // cases whose accepted answer was longer than PROGRAM's
-    std::optional<case_spec> longer_case;
+    std::optional<case_plan> longer_case;
     std::int64_t longer_candidate = 0, longer_reference = 0;
 };
 
@@ -770,7 +771,7 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
 
     auto worker = [&] {
         for (;;) {
-            std::optional<case_spec> c;
+            std::optional<case_plan> c;
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 c = source.next();
@@ -1112,7 +1113,7 @@ struct report_text {
 
 // What a report needs beyond the failure itself.
 struct report_facts {
-    case_spec spec;
+    case_plan plan;
     std::size_t original_bytes = 0;
     std::uint64_t runs = 0, budget = 0;
     std::string confirm;   // how the confirming run went, when it says more than "fails again"
@@ -1130,9 +1131,9 @@ report_text report(const settings& s, const failure& f, const std::string& insta
         const std::string input = folder + "/case.in";
         const std::string script =
             "#!/bin/sh\n"
-            "# solver-stress: case " + std::to_string(facts.spec.number) + " of " + std::to_string(s.cases) +
+            "# solver-stress: case " + std::to_string(facts.plan.number) + " of " + std::to_string(s.cases) +
             " (seed " + std::to_string(s.seed) + ") fails: " + f.what + "\n"
-            "# made by: " + origin(s, facts.spec) + "\n"
+            "# made by: " + origin(s, facts.plan) + "\n"
             "# Runs the candidate on case.in; " + name + "'s answer is expected.out, the candidate's got.out.\n"
             "cd " + shell_quote(current_directory()) + " || exit 2\n"
             "exec /bin/sh -c " + shell_quote(s.candidate) + " < " + shell_quote(input) + "\n";
@@ -1157,7 +1158,7 @@ report_text report(const settings& s, const failure& f, const std::string& insta
         std::string j = "{\"tool\": \"solver-stress\", \"program\": " + json_string(name) +
                         ", \"candidate\": " + json_string(s.candidate) + ", \"seed\": " + std::to_string(s.seed) +
                         ", \"cases\": " + std::to_string(s.cases) + ", \"outcome\": \"failure\", \"case\": " +
-                        std::to_string(facts.spec.number) + ", \"made_by\": " + json_string(origin(s, facts.spec)) +
+                        std::to_string(facts.plan.number) + ", \"made_by\": " + json_string(origin(s, facts.plan)) +
                         ", \"failure\": " + json_string(f.what) + ", \"detail\": " + json_string(f.detail) +
                         ", \"timed_out\": " + (f.timed_out ? "true" : "false") +
                         ", \"confirm\": " + json_string(facts.confirm) + ", \"shrunk_from_bytes\": " +
@@ -1173,8 +1174,8 @@ report_text report(const settings& s, const failure& f, const std::string& insta
         return r;
     }
     std::string& out = r.text;
-    out += "case " + std::to_string(facts.spec.number) + " of " + std::to_string(s.cases) + " fails: " + f.what + "\n";
-    out += "  made by: " + origin(s, facts.spec) + "\n";
+    out += "case " + std::to_string(facts.plan.number) + " of " + std::to_string(s.cases) + " fails: " + f.what + "\n";
+    out += "  made by: " + origin(s, facts.plan) + "\n";
     if (!f.detail.empty()) {
         std::string d = f.detail;
         if (d.back() != '\n') {
@@ -1270,10 +1271,10 @@ report_text stress(const settings& given)
         }
         return r;
     }
-    const case_spec spec = *o.failing;
+    const case_plan plan = *o.failing;
     if (o.result.cannot) {
-        throw cannot_compare{*o.result.cannot + " (case " + std::to_string(spec.number) + ", made by: " + origin(s, spec) +
-                             (spec.large ? "; a large case: --size K keeps every case within K" : "") + ")"};
+        throw cannot_compare{*o.result.cannot + " (case " + std::to_string(plan.number) + ", made by: " + origin(s, plan) +
+                             (plan.large ? "; a large case: --size K keeps every case within K" : "") + ")"};
     }
     failure f = std::move(*o.result.fail);
     if (cmp.fails_everywhere(f)) {
@@ -1283,10 +1284,10 @@ report_text stress(const settings& given)
                                                       : ": " + first_line(f.candidate.err))};
     }
     report_facts facts;
-    facts.spec = spec;
+    facts.plan = plan;
     facts.original_bytes = o.instance.size();
     facts.budget = f.timed_out ? std::min(s.shrink_runs, timeout_shrink_runs) : s.shrink_runs;
-    auto [small, small_failure] = shrink(s, cmp, spec.shape, o.instance, f, facts.budget, facts.runs);
+    auto [small, small_failure] = shrink(s, cmp, plan.shape, o.instance, f, facts.budget, facts.runs);
 
     // The instance reported must fail when run again. A time-out that does not come
     // back is still reported as the time-out it was, with the confirming run's time; a
@@ -1294,7 +1295,7 @@ report_text stress(const settings& given)
     // as generated is tried once more.
     const case_result again = cmp.run(small);
     if (again.cannot) {
-        throw cannot_compare{*again.cannot + " (the shrunk instance of case " + std::to_string(spec.number) + ")"};
+        throw cannot_compare{*again.cannot + " (the shrunk instance of case " + std::to_string(plan.number) + ")"};
     }
     if (again.fail) {
         if (small_failure.timed_out || again.fail->timed_out) {
@@ -1318,12 +1319,12 @@ report_text stress(const settings& given)
         }
     }
     report_text r{"", 1};
-    const std::string what = "case " + std::to_string(spec.number) + " of " + std::to_string(s.cases) + " failed once (" +
+    const std::string what = "case " + std::to_string(plan.number) + " of " + std::to_string(s.cases) + " failed once (" +
                              small_failure.what + ") but passes when run again: the candidate's answers change between runs";
     r.text = s.json ? json_summary(s, "failure", o.done,
-                                   ", \"case\": " + std::to_string(spec.number) + ", \"made_by\": " +
-                                       json_string(origin(s, spec)) + ", \"failure\": " + json_string(what))
-                    : what + "\n  made by: " + origin(s, spec) + "\n" + note;
+                                   ", \"case\": " + std::to_string(plan.number) + ", \"made_by\": " +
+                                       json_string(origin(s, plan)) + ", \"failure\": " + json_string(what))
+                    : what + "\n  made by: " + origin(s, plan) + "\n" + note;
     return r;
 }
 
