@@ -80,6 +80,123 @@ inline query read_query(std::istream& in)
 // run of up to a million queries takes each plane's tree into cache once.
 inline constexpr std::int32_t batch_size = 1 << 20;
 
+// Planes walked together by the tagged revisions (see answer_grouped). Groups of 3 to 6
+// measured alike; 2 and 8 share less of the walk or keep more trees in cache at once.
+inline constexpr int plane_group = xor_stree<update_form::tagged>::group_max;
+
+// Answers a batch in the tagged revisions: the planes go in groups of plane_group
+// consecutive ones, and each query is one group walk per group (xor_stree::q_sum_group,
+// q_update_group), which gives every plane's tree exactly the operations, in the same
+// order, that a plane-by-plane loop would give it.
+inline void answer_grouped(std::vector<xor_stree<update_form::tagged>>& trees, const std::vector<query>& batch,
+                           std::vector<std::int64_t>& sums)
+{
+    using tree = xor_stree<update_form::tagged>;
+    const int plane_count = static_cast<int>(trees.size());
+    for (int first = 0; first < plane_count; first += plane_group) {
+        const int count = std::min(plane_group, plane_count - first);
+        tree* group[plane_group];
+        for (int i = 0; i < count; ++i) {
+            group[i] = &trees[static_cast<std::size_t>(first + i)];
+        }
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            const query& e = batch[k];
+            if (e.l > e.r) {   // an empty range sums to 0 and changes nothing
+                continue;
+            }
+            if (e.t == 1) {
+                std::int32_t counts[plane_group];
+                tree::q_sum_group(group, count, e.l, e.r, counts);
+                for (int i = 0; i < count; ++i) {
+                    sums[k] += static_cast<std::int64_t>(counts[i]) << (first + i);
+                }
+                continue;
+            }
+            // The planes the update reaches, and the bit each is given (none for a flip).
+            tree* taking[plane_group];
+            std::int32_t bits[plane_group];
+            int taken = 0;
+            bool flip = false;
+            for (int i = 0; i < count; ++i) {
+                const std::int32_t bit = (e.x >> (first + i)) & 1;
+                bool takes = false;
+                switch (e.op) {
+                case '=':
+                    takes = true;
+                    break;
+                case '^':
+                    takes = bit == 1;
+                    flip = true;
+                    break;
+                case '|':
+                    takes = bit == 1;
+                    break;
+                case '&':
+                    takes = bit == 0;
+                    break;
+                default:   // an unknown operator changes nothing
+                    break;
+                }
+                if (takes) {
+                    taking[taken] = group[i];
+                    bits[taken] = bit;
+                    ++taken;
+                }
+            }
+            if (taken > 0) {
+                tree::q_update_group(taking, taken, e.l, e.r, flip ? nullptr : bits);
+            }
+        }
+    }
+}
+
+// Answers a batch plane by plane: each plane's tree takes the batch's operations in
+// order, one tree operation per query (the untagged revisions' updates walk down to the
+// blocks, which a group walk does not share).
+template <update_form Form>
+void answer_by_plane(std::vector<xor_stree<Form>>& trees, const std::vector<query>& batch,
+                     std::vector<std::int64_t>& sums)
+{
+    const int plane_count = static_cast<int>(trees.size());
+    for (int b = 0; b < plane_count; ++b) {
+        xor_stree<Form>& tree = trees[b];
+        const std::int32_t last = tree.n - 1;
+        for (std::size_t k = 0; k < batch.size(); ++k) {
+            const query& e = batch[k];
+            if (e.l > e.r) {   // an empty range sums to 0 and changes nothing
+                continue;
+            }
+            if (e.t == 1) {
+                sums[k] += static_cast<std::int64_t>(tree.q_sum(1, 0, last, e.l, e.r)) << b;
+                continue;
+            }
+            const std::int32_t bit = (e.x >> b) & 1;
+            switch (e.op) {
+            case '=':
+                tree.q_set(1, 0, last, e.l, e.r, bit);
+                break;
+            case '^':
+                if (bit == 1) {
+                    tree.q_inverse(1, 0, last, e.l, e.r);
+                }
+                break;
+            case '|':
+                if (bit == 1) {
+                    tree.q_set(1, 0, last, e.l, e.r, 1);
+                }
+                break;
+            case '&':
+                if (bit == 0) {
+                    tree.q_set(1, 0, last, e.l, e.r, 0);
+                }
+                break;
+            default:   // an unknown operator changes nothing
+                break;
+            }
+        }
+    }
+}
+
 template <int plane_count, update_form Form>
 void solve()
 {
@@ -119,11 +236,10 @@ void solve()
     }
 
     // The planes are independent, so the queries are answered a batch at a time, plane
-    // by plane: every tree receives exactly the operations, in exactly the order, that a
-    // query-by-query loop would give it, but one plane's tree (3 to 17 MB at n = 200000)
-    // stays in cache for the whole batch instead of all planes' trees being walked for
-    // every query.
-    const std::int32_t last = u - 1;
+    // by plane (or group of planes by group): every tree receives exactly the operations,
+    // in exactly the order, that a query-by-query loop would give it, but one plane's tree
+    // (3 to 17 MB at n = 200000), or one group's, stays in cache for the whole batch
+    // instead of all planes' trees being walked for every query.
     std::vector<query> batch;
     std::vector<std::int64_t> sums;
     batch.reserve(static_cast<std::size_t>(std::min(q, batch_size)));
@@ -140,41 +256,10 @@ void solve()
         }
 
         sums.assign(batch.size(), 0);
-        for (int b = 0; b < plane_count; ++b) {
-            xor_stree<Form>& tree = trees[b];
-            for (std::size_t k = 0; k < batch.size(); ++k) {
-                const query& e = batch[k];
-                if (e.l > e.r) {   // an empty range sums to 0 and changes nothing
-                    continue;
-                }
-                if (e.t == 1) {
-                    sums[k] += static_cast<std::int64_t>(tree.q_sum(1, 0, last, e.l, e.r)) << b;
-                    continue;
-                }
-                const std::int32_t bit = (e.x >> b) & 1;
-                switch (e.op) {
-                case '=':
-                    tree.q_set(1, 0, last, e.l, e.r, bit);
-                    break;
-                case '^':
-                    if (bit == 1) {
-                        tree.q_inverse(1, 0, last, e.l, e.r);
-                    }
-                    break;
-                case '|':
-                    if (bit == 1) {
-                        tree.q_set(1, 0, last, e.l, e.r, 1);
-                    }
-                    break;
-                case '&':
-                    if (bit == 0) {
-                        tree.q_set(1, 0, last, e.l, e.r, 0);
-                    }
-                    break;
-                default:   // an unknown operator changes nothing
-                    break;
-                }
-            }
+        if constexpr (Form == update_form::tagged) {
+            answer_grouped(trees, batch, sums);
+        } else {
+            answer_by_plane(trees, batch, sums);
         }
         for (std::size_t k = 0; k < batch.size(); ++k) {
             if (batch[k].t == 1) {

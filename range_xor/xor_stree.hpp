@@ -112,6 +112,53 @@ struct xor_stree {
         return enter_sum(w, v, l, r);
     }
 
+    // Group walks (tagged form only): one operation over [ql, qr] applied to several
+    // planes at once, the planes given in ascending b (so in ascending block size), all of
+    // the same size n. Every tree receives exactly the pushes, settlements and counts its
+    // own q_sum, q_set or q_inverse from the root would give it, in the same order; what
+    // the planes share is the walk itself: where the range meets each node is worked out
+    // once for all of them, as long as the node lies above the blocks of every plane of
+    // the group. Below that, each plane goes on by its own walk.
+    static constexpr int group_max = 4;
+
+    // counts[i] = the count of planes[i] over [ql, qr]; count of planes 1 .. group_max.
+    static void q_sum_group(xor_stree* const* planes, int count, std::int32_t ql, std::int32_t qr,
+                            std::int32_t* counts)
+        requires(Form == update_form::tagged)
+    {
+        group g = make_group(planes, count, ql, qr, nullptr);
+        const std::int32_t n = planes[0]->n;
+        for (int i = 0; i < count; ++i) {
+            counts[i] = 0;
+            push(g.w[i], 1, n);
+        }
+        if (qr < 0 || n - 1 < ql) {
+            return;
+        }
+        if (ql <= 0 && n - 1 <= qr) {
+            for (int i = 0; i < count; ++i) {
+                counts[i] = g.w[i].ones[1];
+            }
+            return;
+        }
+        group_sum(g, 1, 0, n - 1, counts);
+    }
+
+    // Bit bits[i] assigned to [ql, qr] in planes[i] (q_set), or, without bits, the range
+    // inverted in each plane (q_inverse).
+    static void q_update_group(xor_stree* const* planes, int count, std::int32_t ql, std::int32_t qr,
+                               const std::int32_t* bits)
+        requires(Form == update_form::tagged)
+    {
+        const group g = make_group(planes, count, ql, qr, bits);
+        const std::int32_t n = planes[0]->n;
+        if (bits != nullptr) {
+            group_enter<true>(g, 1, 0, n - 1);
+        } else {
+            group_enter<false>(g, 1, 0, n - 1);
+        }
+    }
+
 private:
     // What the nodes of one operation share. Block nodes are the nodes of m positions;
     // they sit on one level, left to right, so block j is at node first + j, which is
@@ -381,6 +428,106 @@ private:
         push(w, 2 * v + 1, len >> 1);
         return count_split(w.ones, w.ql, w.qr, v, l, r,
                            [&w](std::int32_t c, std::int32_t cl, std::int32_t cr) { return split_sum(w, c, cl, cr); });
+    }
+
+    struct group {
+        walk w[group_max];
+        int count;
+        std::int32_t shared_above;   // the largest block size of the group's planes
+    };
+
+    static group make_group(xor_stree* const* planes, int count, std::int32_t ql, std::int32_t qr,
+                            const std::int32_t* bits)
+    {
+        group g{};
+        g.count = count;
+        g.shared_above = 0;
+        for (int i = 0; i < count; ++i) {
+            g.w[i] = planes[i]->make_walk(ql, qr, bits != nullptr ? bits[i] : 0);
+            planes[i]->prefetch_paths(g.w[i]);
+            g.shared_above = std::max(g.shared_above, g.w[i].m);
+        }
+        return g;
+    }
+
+    // Node v over [l, r] is pushed in every plane and split by the range.
+    static void group_sum(const group& g, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t* counts)
+    {
+        const std::int32_t len = r - l + 1;
+        if (len <= g.shared_above) {
+            for (int i = 0; i < g.count; ++i) {
+                counts[i] += split_sum(g.w[i], v, l, r);
+            }
+            return;
+        }
+        const std::int32_t half = len >> 1;
+        for (int i = 0; i < g.count; ++i) {
+            push(g.w[i], 2 * v, half);
+            push(g.w[i], 2 * v + 1, half);
+        }
+        const std::int32_t mid = midpoint(l, r);
+        const child_split c = classify(g.w[0].ql, g.w[0].qr, l, mid, r);
+        const std::int32_t left_mask = -std::int32_t{c.cover_left};
+        const std::int32_t right_mask = -std::int32_t{c.cover_right};
+        for (int i = 0; i < g.count; ++i) {
+            counts[i] += (g.w[i].ones[2 * v] & left_mask) + (g.w[i].ones[2 * v + 1] & right_mask);
+        }
+        if (c.splits == 2) {
+            group_sum(g, 2 * v, l, mid, counts);
+            group_sum(g, 2 * v + 1, mid + 1, r, counts);
+            return;
+        }
+        if (c.splits == 1) {
+            const bool right = c.split_right;
+            group_sum(g, 2 * v + right, right ? mid + 1 : l, right ? r : mid, counts);
+        }
+    }
+
+    // Enters node v over [l, r] in every plane of the group as enter_set (Set) or
+    // enter_inverse would, and goes on into the split nodes below.
+    template <bool Set>
+    static void group_enter(const group& g, std::int32_t v, std::int32_t l, std::int32_t r)
+    {
+        const std::int32_t len = r - l + 1;
+        const std::int32_t ql = g.w[0].ql;
+        const std::int32_t qr = g.w[0].qr;
+        const bool covered = ql <= l && r <= qr;
+        const bool missed = l > qr || r < ql;
+        for (int i = 0; i < g.count; ++i) {
+            const walk& w = g.w[i];
+            if constexpr (Set) {
+                if (covered) {
+                    w.tag[v] = lazy_tag{};
+                    assign_covered(w, v, len);
+                } else {
+                    push(w, v, len);
+                }
+            } else {
+                push(w, v, len);
+                if (covered) {
+                    flip_covered(w, v, len);
+                }
+            }
+        }
+        if (covered || missed) {
+            return;
+        }
+        if (len <= g.shared_above) {
+            for (int i = 0; i < g.count; ++i) {
+                if constexpr (Set) {
+                    split_set(g.w[i], v, l, r);
+                } else {
+                    split_inverse(g.w[i], v, l, r);
+                }
+            }
+            return;
+        }
+        const std::int32_t mid = midpoint(l, r);
+        group_enter<Set>(g, 2 * v, l, mid);
+        group_enter<Set>(g, 2 * v + 1, mid + 1, r);
+        for (int i = 0; i < g.count; ++i) {
+            g.w[i].ones[v] = g.w[i].ones[2 * v] + g.w[i].ones[2 * v + 1];
+        }
     }
 };
 

@@ -305,4 +305,84 @@ TYPED_TEST(TreeState, EveryFieldAsThePlainStepsLeaveIt)
     }
 }
 
+// The tagged revisions answer a query by one walk over a group of planes at once
+// (q_sum_group, q_update_group): each plane's tree must end every operation exactly as
+// its own walk would leave it, whichever planes of the group an update reaches, whatever
+// bit each is given, and down into the blocks of planes whose blocks are larger or
+// smaller than the shared part of the walk.
+TEST(TreeStateGroups, EachPlaneAsItsOwnWalkLeavesIt)
+{
+    using tree = rangexor::xor_stree<update_form::tagged>;
+    using plain_tree = plain::plane<update_form::tagged>;
+    constexpr std::uint64_t last = 301;
+    for (std::uint64_t seed = 1; seed <= last; ++seed) {
+        support::rng g(seed);
+        const std::int32_t n = seed == last ? std::int32_t{1} << 14 : std::int32_t{1} << g.uniform(0, 9);
+        const auto first = static_cast<std::int32_t>(g.uniform(0, 9));
+        const auto count = static_cast<int>(g.uniform(1, tree::group_max));
+        std::optional<rangexor::tree_arena> arena;
+        if (seed == last || g.chance(1, 2)) {
+            arena.emplace();
+        }
+        std::vector<tree> trees;
+        std::vector<plain_tree> want;
+        trees.reserve(static_cast<std::size_t>(count));
+        want.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            std::vector<std::int32_t> b(static_cast<std::size_t>(n));
+            for (auto& x : b) {
+                x = static_cast<std::int32_t>(g.uniform(0, 1));
+            }
+            trees.emplace_back(b, first + i);
+            want.emplace_back(b, first + i);
+        }
+        std::string log = "seed " + std::to_string(seed) + ", n " + std::to_string(n) + ", planes " +
+                          std::to_string(first) + " .. " + std::to_string(first + count - 1) + "\n";
+        for (int k = 0; k < 40; ++k) {
+            auto ql = static_cast<std::int32_t>(g.uniform(-2, n + 1));
+            auto qr = static_cast<std::int32_t>(g.uniform(-2, n + 1));
+            if (ql > qr && !g.chance(1, 8)) {
+                std::swap(ql, qr);
+            }
+            const auto kind = g.uniform(0, 2);
+            // An update reaches a random non-empty subset of the group, in plane order.
+            tree* taking[tree::group_max];
+            std::int32_t bits[tree::group_max];
+            int reached[tree::group_max];
+            int taken = 0;
+            for (int i = 0; i < count; ++i) {
+                if (kind == 0 || g.chance(2, 3) || (taken == 0 && i == count - 1)) {
+                    reached[taken] = i;
+                    taking[taken] = &trees[static_cast<std::size_t>(i)];
+                    bits[taken] = static_cast<std::int32_t>(g.uniform(0, 1));
+                    ++taken;
+                }
+            }
+            log += std::to_string(kind) + " [" + std::to_string(ql) + ", " + std::to_string(qr) + "] planes";
+            for (int t = 0; t < taken; ++t) {
+                log += " " + std::to_string(first + reached[t]) + (kind == 1 ? "=" + std::to_string(bits[t]) : "");
+            }
+            log += "\n";
+            if (kind == 0) {
+                std::int32_t counts[tree::group_max];
+                tree::q_sum_group(taking, taken, ql, qr, counts);
+                for (int t = 0; t < taken; ++t) {
+                    ASSERT_EQ(counts[t], want[static_cast<std::size_t>(reached[t])].sum(1, 0, n - 1, ql, qr))
+                        << log << "plane " << first + reached[t];
+                }
+            } else {
+                tree::q_update_group(taking, taken, ql, qr, kind == 1 ? bits : nullptr);
+                for (int t = 0; t < taken; ++t) {
+                    want[static_cast<std::size_t>(reached[t])].update(kind == 1 ? 0 : 1, 1, 0, n - 1, ql, qr,
+                                                                      kind == 1 ? bits[t] : 0);
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                ASSERT_EQ(differences(trees[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)]), "")
+                    << log << "plane " << first + i;
+            }
+        }
+    }
+}
+
 }  // namespace
