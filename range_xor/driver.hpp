@@ -80,6 +80,27 @@ inline query read_query(std::istream& in)
 // run of up to a million queries takes each plane's tree into cache once.
 inline constexpr std::int32_t batch_size = 1 << 20;
 
+// What an update query does to one plane, given its operator and the plane's bit of x:
+// nothing, an assignment of that bit ("=" always; "|" where the bit is 1, "&" where it is
+// 0), or a flip ("^" where the bit is 1).
+enum class plane_update { none, assign, flip };
+
+inline plane_update update_of(char op, std::int32_t bit)
+{
+    switch (op) {
+    case '=':
+        return plane_update::assign;
+    case '^':
+        return bit == 1 ? plane_update::flip : plane_update::none;
+    case '|':
+        return bit == 1 ? plane_update::assign : plane_update::none;
+    case '&':
+        return bit == 0 ? plane_update::assign : plane_update::none;
+    default:   // an unknown operator changes nothing
+        return plane_update::none;
+    }
+}
+
 // Planes walked together by the tagged revisions (see answer_grouped). Groups of 3 to 6
 // measured alike; 2 and 8 share less of the walk or keep more trees in cache at once.
 inline constexpr int plane_group = xor_stree<update_form::tagged>::group_max;
@@ -116,33 +137,15 @@ inline void answer_grouped(std::vector<xor_stree<update_form::tagged>>& trees, c
             tree* taking[plane_group];
             std::int32_t bits[plane_group];
             int taken = 0;
-            bool flip = false;
             for (int i = 0; i < count; ++i) {
                 const std::int32_t bit = (e.x >> (first + i)) & 1;
-                bool takes = false;
-                switch (e.op) {
-                case '=':
-                    takes = true;
-                    break;
-                case '^':
-                    takes = bit == 1;
-                    flip = true;
-                    break;
-                case '|':
-                    takes = bit == 1;
-                    break;
-                case '&':
-                    takes = bit == 0;
-                    break;
-                default:   // an unknown operator changes nothing
-                    break;
-                }
-                if (takes) {
+                if (update_of(e.op, bit) != plane_update::none) {
                     taking[taken] = group[i];
                     bits[taken] = bit;
                     ++taken;
                 }
             }
+            const bool flip = e.op == '^';
             if (taken > 0) {
                 tree::q_update_group(taking, taken, e.l, e.r, flip ? nullptr : bits);
             }
@@ -171,26 +174,14 @@ void answer_by_plane(std::vector<xor_stree<Form>>& trees, const std::vector<quer
                 continue;
             }
             const std::int32_t bit = (e.x >> b) & 1;
-            switch (e.op) {
-            case '=':
+            switch (update_of(e.op, bit)) {
+            case plane_update::assign:
                 tree.q_set(1, 0, last, e.l, e.r, bit);
                 break;
-            case '^':
-                if (bit == 1) {
-                    tree.q_inverse(1, 0, last, e.l, e.r);
-                }
+            case plane_update::flip:
+                tree.q_inverse(1, 0, last, e.l, e.r);
                 break;
-            case '|':
-                if (bit == 1) {
-                    tree.q_set(1, 0, last, e.l, e.r, 1);
-                }
-                break;
-            case '&':
-                if (bit == 0) {
-                    tree.q_set(1, 0, last, e.l, e.r, 0);
-                }
-                break;
-            default:   // an unknown operator changes nothing
+            case plane_update::none:
                 break;
             }
         }

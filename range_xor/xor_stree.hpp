@@ -126,7 +126,7 @@ struct xor_stree {
                             std::int32_t* counts)
         requires(Form == update_form::tagged)
     {
-        group g = make_group(planes, count, ql, qr, nullptr);
+        const group g = make_group(planes, count, ql, qr, nullptr);
         const std::int32_t n = planes[0]->n;
         for (int i = 0; i < count; ++i) {
             counts[i] = 0;
