@@ -23,6 +23,7 @@
 #include <deque>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,9 @@ int main()
                 }
                 w = at(t).bottom();
             }
+            // The chain's end reads the holders of the colour on top of the last tube: ask
+            // for them now, so that the random load overlaps the chain's moves.
+            __builtin_prefetch(&hold(at(t).top()));
 
             const std::size_t m = chain.size();
             move(chain[0], spare);
@@ -261,7 +265,7 @@ int main()
             }
         }
 
-        // The answer is formatted into one buffer and written in one insertion. The
+        // The answer is formatted into one buffer and written in one call. The
         // numbers are converted by hand (std::to_chars, the same decimal digits as the
         // stream operators) because the answer has up to 1.5 n + 1 lines and formatting
         // each number through a stream's locale machinery costs several times the
@@ -269,9 +273,11 @@ int main()
         // insertion would also be a C library call.
         char digits[16];
         const auto width = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n + 1).ptr - digits);
-        std::string text(24 + moves.size() * (2 * width + 2), '\0');
-        char* out = text.data();
-        char* const end = out + text.size();
+        // Left unfilled: every byte up to `out` is written before it is read.
+        const std::size_t room = 24 + moves.size() * (2 * width + 2);
+        const std::unique_ptr<char[]> text(new char[room]);
+        char* out = text.get();
+        char* const end = out + room;
         out = std::to_chars(out, end, moves.size()).ptr;
         *out++ = '\n';
         for (const auto& [from, to] : moves) {
@@ -280,7 +286,6 @@ int main()
             out = std::to_chars(out, end, to + 1).ptr;
             *out++ = '\n';
         }
-        text.resize(static_cast<std::size_t>(out - text.data()));
-        std::cout << text;
+        std::cout.write(text.get(), out - text.get());
     });
 }
