@@ -8,8 +8,8 @@
 // Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
 // outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
 // Cost: linear in n (the two colour sets are flag tables: O(1) operations, amortised for
-// taking the smallest member); memory about 65 bytes per tube at the peak (n = 1000000:
-// 62 MiB), the formatted answer included.
+// taking the smallest member); memory about 62 bytes per tube at the peak (n = 1000000:
+// 59 MiB), the formatted answer included.
 //
 // Colours are vertices and a tube is an edge from its bottom colour to its top colour,
 // so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
