@@ -134,20 +134,23 @@ inline void answer_grouped(std::vector<xor_stree<update_form::tagged>>& trees, c
                 continue;
             }
             // The planes the update reaches, and the bit each is given (none for a flip).
+            // An operator does one kind of thing wherever it does anything, so the planes
+            // it reaches all take the same kind.
             tree* taking[plane_group];
             std::int32_t bits[plane_group];
             int taken = 0;
+            plane_update kind = plane_update::none;
             for (int i = 0; i < count; ++i) {
                 const std::int32_t bit = (e.x >> (first + i)) & 1;
-                if (update_of(e.op, bit) != plane_update::none) {
+                if (const plane_update u = update_of(e.op, bit); u != plane_update::none) {
                     taking[taken] = group[i];
                     bits[taken] = bit;
                     ++taken;
+                    kind = u;
                 }
             }
-            const bool flip = e.op == '^';
             if (taken > 0) {
-                tree::q_update_group(taking, taken, e.l, e.r, flip ? nullptr : bits);
+                tree::q_update_group(taking, taken, e.l, e.r, kind == plane_update::flip ? nullptr : bits);
             }
         }
     }
