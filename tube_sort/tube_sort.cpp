@@ -8,8 +8,8 @@
 // Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
 // outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
 // Cost: linear in n (the two colour sets are flag tables: O(1) operations, amortised for
-// taking the smallest member); memory about 62 bytes per tube at the peak (n = 1000000:
-// 59 MiB), the formatted answer included.
+// taking the smallest member); memory about 54 bytes per tube at the peak (n = 1000000:
+// 52 MiB); the answer is formatted and written 64 KiB at a time.
 //
 // Colours are vertices and a tube is an edge from its bottom colour to its top colour,
 // so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
@@ -53,7 +53,9 @@ int main()
 
         // The tubes are kept as read; the tables indexed by colour are sized once the
         // instance has shown that it holds all n tubes, so a huge n on a short input
-        // fails at its end instead of taking memory first.
+        // fails at its end instead of taking memory first. Room for up to 2^22 tubes is
+        // reserved at once: address space only (pages are taken as tubes are written),
+        // and the table is never copied while it grows at the sizes that matter.
         auto read_colour = [n](const char* what) {
             const i32 c = suite::read_int<i32>(std::cin, what);
             if (c < 1 || c > n) {
@@ -62,7 +64,7 @@ int main()
             return c - 1;
         };
         std::vector<tube> tubes;
-        tubes.reserve(static_cast<std::size_t>(std::min<i32>(n, 1 << 16)) + 1);
+        tubes.reserve(static_cast<std::size_t>(std::min<i32>(n, 1 << 22)) + 1);
         for (i32 i = 0; i < n; ++i) {
             const i32 x = read_colour("a bottom colour");
             const i32 y = read_colour("a top colour");
@@ -73,14 +75,21 @@ int main()
         // holders[c]: the two tubes carrying colour c, in reading order: tube i is
         // appended for its bottom colour, then for its top colour.
         // A slot holding -1 is not filled yet.
+        // bottom_slots[c]: bit k set when the tube in slot k has c at its bottom, noted
+        // here so that sorting the colours below reads no tube.
         std::vector<std::array<i32, 2>> holders(static_cast<std::size_t>(n), {-1, -1});
+        std::vector<unsigned char> bottom_slots(static_cast<std::size_t>(n), 0);
         for (i32 i = 0; i < n; ++i) {
+            unsigned at_bottom = 1;
             for (const i32 c : tubes[static_cast<std::size_t>(i)].ball) {
                 auto& h = holders[static_cast<std::size_t>(c)];
                 if (h[1] >= 0) {
                     suite::fail("colour " + std::to_string(c + 1) + " occurs more than twice");
                 }
-                h[h[0] >= 0 ? 1 : 0] = i;
+                const unsigned slot = h[0] >= 0 ? 1 : 0;
+                h[slot] = i;
+                bottom_slots[static_cast<std::size_t>(c)] |= static_cast<unsigned char>(at_bottom << slot);
+                at_bottom = 0;
             }
         }
         // 2n balls, n colours, none on more than two: every colour is on exactly two.
@@ -143,9 +152,13 @@ int main()
             if (h[0] == h[1]) {
                 continue;   // a tube of two balls of c: finished, never touched
             }
-            order_holders(c);
+            // The holder order rule and the test for "on top twice", by the slots' bits.
+            const unsigned bits = bottom_slots[static_cast<std::size_t>(c)];
+            if (bits == 2) {   // only the second holder has c at its bottom
+                std::swap(hold(c)[0], hold(c)[1]);
+            }
             pending.insert(c);
-            if (at(h[0]).bottom() != c && at(h[1]).bottom() != c) {
+            if (bits == 0) {
                 top_pair.insert(c);
             }
         }
@@ -174,10 +187,63 @@ int main()
             link[static_cast<std::size_t>(t)] = h[0] ^ h[1];
         }
 
+        // A walk is a chain of dependent random loads: each step's link, the next tube's
+        // bottom, and the pending flag of the colour it passes. One walk alone leaves the
+        // memory idle between its misses, so before every look_lanes-th chain the next
+        // look_lanes chains (the next members of top_pair, which a chain only takes its
+        // own colour from) are followed together, one step of each in turn, so that their
+        // misses overlap, and the lines each chain's end reads are read too. The walks
+        // proper then find their lines in the cache. This look-ahead only reads: it
+        // follows the links as they are when it starts (a chain's end may change what a
+        // later chain walks, and then a line is merely wasted), it stops a walk at a
+        // tube number outside the n tubes read, and after look_steps steps. Its reads are
+        // loads, summed and handed to an empty asm so that the compiler keeps them;
+        // prefetch hints in their place left the walks proper about 1.6 times as slow (the
+        // processor may drop a hint, never a load).
+        constexpr int look_lanes = 8;
+        constexpr int look_steps = 256;
+        auto look_ahead = [&](i32 from_colour) {
+            std::array<std::pair<i32, i32>, look_lanes> lane{};   // (tube, colour at its bottom)
+            int lanes = 0;
+            for (auto c = static_cast<std::size_t>(from_colour); c < top_pair.member.size() && lanes < look_lanes; ++c) {
+                if (top_pair.member[c] != 0) {
+                    const i32 t = holders[c][1];
+                    lane[static_cast<std::size_t>(lanes++)] = {t, at(t).bottom()};
+                }
+            }
+            const auto full_tubes = static_cast<std::uint32_t>(n);
+            unsigned seen = 0;
+            for (int step = 0; step < look_steps && lanes > 0; ++step) {
+                for (int k = 0; k < lanes;) {
+                    auto& [t, w] = lane[static_cast<std::size_t>(k)];
+                    seen += pending.member[static_cast<std::size_t>(w)];
+                    const auto next = static_cast<std::uint32_t>(link[static_cast<std::size_t>(t)] ^ t);
+                    if (next < full_tubes && at(static_cast<i32>(next)).bottom() != w) {
+                        t = static_cast<i32>(next);
+                        w = at(t).bottom();
+                        ++k;
+                        continue;
+                    }
+                    if (next < full_tubes) {   // the chain's end: the colour above its stop
+                        const auto z = static_cast<std::size_t>(at(static_cast<i32>(next)).ball[1]);
+                        seen += static_cast<unsigned>(holders[z][0]) + top_pair.member[z] + pending.member[z];
+                    }
+                    lane[static_cast<std::size_t>(k)] = lane[static_cast<std::size_t>(--lanes)];
+                }
+            }
+            asm volatile("" ::"r"(seen));
+        };
+
         // Chain phase: one colour lying on top twice at a time.
         std::deque<i32> chain;
+        int looked_ahead = 0;   // chains still covered by the last look-ahead
         while (!top_pair.empty()) {
             const i32 u = top_pair.first();
+            if (looked_ahead == 0) {
+                look_ahead(u);
+                looked_ahead = look_lanes;
+            }
+            --looked_ahead;
             top_pair.erase(u);
             pending.erase(u);
             chain.assign({hold(u)[0], hold(u)[1]});
@@ -215,10 +281,18 @@ int main()
                     std::swap(h[0], h[1]);
                 }
                 h[0] = first;
-                for (const i32 holder : h) {
-                    if (at(holder).bottom() == z) {
-                        link[static_cast<std::size_t>(holder)] = h[0] ^ h[1];
-                    }
+                // The links of z's holders that have z at their bottom. The first tube is
+                // in cache; the other holder need not be read: the balls of a pending
+                // colour keep their places, bottom or top, through this phase (of them only
+                // z ever moves, from a top onto a top), so z lies at the bottom of its
+                // other holder exactly when it does not lie on top twice, that is when it
+                // is not in top_pair.
+                const i32 other = h[1];
+                if (at(first).bottom() == z) {
+                    link[static_cast<std::size_t>(first)] = first ^ other;
+                }
+                if (!top_pair.contains(z)) {
+                    link[static_cast<std::size_t>(other)] = first ^ other;
                 }
                 if (at(first).bottom() == z) {
                     pending.erase(z);   // the first tube now holds two balls of z
@@ -265,27 +339,29 @@ int main()
             }
         }
 
-        // The answer is formatted into one buffer and written in one call. The
-        // numbers are converted by hand (std::to_chars, the same decimal digits as the
-        // stream operators) because the answer has up to 1.5 n + 1 lines and formatting
-        // each number through a stream's locale machinery costs several times the
-        // conversion itself; through the synchronised standard output every separate
-        // insertion would also be a C library call.
-        char digits[16];
-        const auto width = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, n + 1).ptr - digits);
-        // Left unfilled: every byte up to `out` is written before it is read.
-        const std::size_t room = 24 + moves.size() * (2 * width + 2);
-        const std::unique_ptr<char[]> text(new char[room]);
-        char* out = text.get();
-        char* const end = out + room;
-        out = std::to_chars(out, end, moves.size()).ptr;
+        // The answer is formatted by hand (std::to_chars, the same decimal digits as the
+        // stream operators) because it has up to 1.5 n + 1 lines and formatting each
+        // number through a stream's locale machinery costs several times the conversion
+        // itself; through the synchronised standard output every separate insertion would
+        // also be a C library call. It goes out in blocks of 64 KiB, each one write, so its
+        // text never takes more memory than one block.
+        constexpr std::size_t block = std::size_t{1} << 16;
+        constexpr std::size_t line_room = 32;   // a move's line: two numbers of up to 10 digits
+        const std::unique_ptr<char[]> text(new char[block + line_room]);
+        char* const start = text.get();
+        char* const end = start + block + line_room;
+        char* out = std::to_chars(start, end, moves.size()).ptr;
         *out++ = '\n';
         for (const auto& [from, to] : moves) {
             out = std::to_chars(out, end, from + 1).ptr;
             *out++ = ' ';
             out = std::to_chars(out, end, to + 1).ptr;
             *out++ = '\n';
+            if (out >= start + block) {
+                std::cout.write(start, out - start);
+                out = start;
+            }
         }
-        std::cout.write(text.get(), out - text.get());
+        std::cout.write(start, out - start);
     });
 }
