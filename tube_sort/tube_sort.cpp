@@ -8,8 +8,8 @@
 // Limits: 0 <= n <= 2147483646 (tube n + 1 must be a signed 32-bit number); a colour
 // outside 1 .. n, or one not on exactly two balls, is rejected before anything is printed.
 // Cost: linear in n (the two colour sets are flag tables: O(1) operations, amortised for
-// taking the smallest member); memory about 54 bytes per tube at the peak (n = 1000000:
-// 52 MiB); the answer is formatted and written 64 KiB at a time.
+// taking the smallest member); memory about 43 bytes per tube at the peak (n = 1000000:
+// 41 MiB); the answer is formatted and written 64 KiB at a time.
 //
 // Colours are vertices and a tube is an edge from its bottom colour to its top colour,
 // so the puzzle is a union of cycles. The chain phase takes each colour that lies on top
@@ -164,8 +164,11 @@ int main()
         }
 
         i32 spare = n;
+        // A cycle of L tubes takes at most 2L + 1 moves (L >= 2), so no puzzle needs more
+        // than 2.5 per tube: room for that is reserved at once (only the pages written are
+        // taken) and the table is never copied to grow. Random puzzles take just over 1.5.
         std::vector<std::pair<i32, i32>> moves;
-        moves.reserve(static_cast<std::size_t>(n) + static_cast<std::size_t>(n) / 2 + 1);
+        moves.reserve(static_cast<std::size_t>(n) * 5 / 2 + 1);
         auto move = [&](i32 from, i32 to) {
             tube& a = at(from);
             tube& b = at(to);
