@@ -190,6 +190,42 @@ inline void attach(rank_set& s, std::int32_t z, std::uint64_t key, std::int32_t 
 
 }  // namespace detail
 
+// How many keys touch_paths walks down together.
+inline constexpr int touch_width = 8;
+
+// Walks the paths of keys key_of(from) .. key_of(to - 1) (at most touch_width of them)
+// down the tree together, one level of each in turn, reading only. Each walk is a chain
+// of dependent loads in a table of megabytes; side by side their misses overlap, and
+// insertions of those keys that follow find most of their nodes in cache (insertions in
+// between may rotate nodes, which moves links, not nodes). Changes nothing.
+template <class KeyOf>
+void touch_paths(const rank_set& set, std::int32_t from, std::int32_t to, KeyOf key_of)
+{
+    const auto& n = set.nodes;
+    std::uint64_t key[touch_width];
+    std::int32_t at[touch_width];
+    int count = 0;
+    for (std::int32_t j = from; j < to && count < touch_width; ++j, ++count) {
+        key[count] = pack(key_of(j));
+        at[count] = set.root;
+    }
+    // The loads are summed into an empty asm, so the compiler keeps them.
+    std::uint64_t seen = 0;
+    for (bool walking = true; walking;) {
+        walking = false;
+        for (int k = 0; k < count; ++k) {
+            if (at[k] == 0) {
+                continue;
+            }
+            const rank_node& v = n[at[k]];
+            seen += v.key;
+            at[k] = v.key == key[k] ? 0 : v.child[v.key < key[k] ? detail::right : detail::left];
+            walking = true;
+        }
+    }
+    asm volatile("" ::"r"(seen));
+}
+
 // Adds `key`; false (and no change) when it is already there.
 inline bool insert(rank_set& set, const rank_key& key)
 {
