@@ -7,7 +7,6 @@
 // Coordinates may be any signed 32-bit values. Bad input (a negative n, a missing or
 // malformed number, one beyond 32 bits) ends with "quadsplit-a: <what>" and status 1.
 // Cost: O(n log n) time, about 60 bytes per point.
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <set>
@@ -37,10 +36,7 @@ void solve()
     quadsplit::reserve(rank_set, n);
     std::set<std::int32_t> thresholds;
     for (std::int32_t i = 0; i < n; ++i) {
-        if (i % quadsplit::touch_width == 0) {   // the paths of this and the next keys
-            quadsplit::touch_paths(rank_set, i, std::min(n, i + quadsplit::touch_width),
-                                   [&](std::int32_t j) { return quadsplit::rank_key{points[j].second, j}; });
-        }
+        quadsplit::touch_ahead(rank_set, i, n, [&](std::int32_t j) { return quadsplit::rank_key{points[j].second, j}; });
         quadsplit::insert(rank_set, {points[i].second, i});
         // Query once per run of equal first values, after its last point: then the set
         // holds exactly the points with first <= this first value.

@@ -11,7 +11,6 @@
 // negative n, a missing or malformed number, one beyond 32 bits) ends with
 // "quadsplit-b: <what>" and status 1. Cost: O(n log n) time, about 60 bytes per point.
 // The standard streams keep their default, synchronised and tied, set-up.
-#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <vector>
@@ -44,10 +43,7 @@ int main()
         std::int32_t answer = 0;
 
         auto take = [&](std::int32_t i) {
-            if (i % quadsplit::touch_width == 0) {   // the paths of this and the next keys
-                quadsplit::touch_paths(rank_set, i, std::min(n, i + quadsplit::touch_width),
-                                       [&](std::int32_t j) { return quadsplit::rank_key{points[j].second, j}; });
-            }
+            quadsplit::touch_ahead(rank_set, i, n, [&](std::int32_t j) { return quadsplit::rank_key{points[j].second, j}; });
             if (points[i].first > top_first) {
                 top_first = points[i].first;
                 top_second = points[i].second;

@@ -190,22 +190,27 @@ inline void attach(rank_set& s, std::int32_t z, std::uint64_t key, std::int32_t 
 
 }  // namespace detail
 
-// How many keys touch_paths walks down together.
+// How many keys touch_ahead walks down together.
 inline constexpr int touch_width = 8;
 
-// Walks the paths of keys key_of(from) .. key_of(to - 1) (at most touch_width of them)
-// down the tree together, one level of each in turn, reading only. Each walk is a chain
-// of dependent loads in a table of megabytes; side by side their misses overlap, and
-// insertions of those keys that follow find most of their nodes in cache (insertions in
-// between may rotate nodes, which moves links, not nodes). Changes nothing.
+// For a sweep that inserts key_of(0), key_of(1), ... key_of(end - 1) in that order, called
+// before the insertion of key_of(i): at every touch_width-th i it walks the paths of the
+// keys i .. i + touch_width - 1 (those below end) down the tree together, one level of
+// each in turn, reading only. Each walk is a chain of dependent loads in a table of
+// megabytes; side by side their misses overlap, and the insertions that follow find
+// most of their nodes in cache (insertions in between may rotate nodes, which moves
+// links, not nodes). Changes nothing.
 template <class KeyOf>
-void touch_paths(const rank_set& set, std::int32_t from, std::int32_t to, KeyOf key_of)
+void touch_ahead(const rank_set& set, std::int32_t i, std::int32_t end, KeyOf key_of)
 {
+    if (i % touch_width != 0) {
+        return;
+    }
     const auto& n = set.nodes;
     std::uint64_t key[touch_width];
     std::int32_t at[touch_width];
     int count = 0;
-    for (std::int32_t j = from; j < to && count < touch_width; ++j, ++count) {
+    for (std::int32_t j = i; j < end && count < touch_width; ++j, ++count) {
         key[count] = pack(key_of(j));
         at[count] = set.root;
     }

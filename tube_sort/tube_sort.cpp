@@ -221,14 +221,16 @@ int main()
                     auto& [t, w] = lane[static_cast<std::size_t>(k)];
                     seen += pending.member[static_cast<std::size_t>(w)];
                     const auto next = static_cast<std::uint32_t>(link[static_cast<std::size_t>(t)] ^ t);
-                    if (next < full_tubes && at(static_cast<i32>(next)).bottom() != w) {
-                        t = static_cast<i32>(next);
-                        w = at(t).bottom();
-                        ++k;
-                        continue;
-                    }
-                    if (next < full_tubes) {   // the chain's end: the colour above its stop
-                        const auto z = static_cast<std::size_t>(at(static_cast<i32>(next)).ball[1]);
+                    if (next < full_tubes) {
+                        const tube& to = at(static_cast<i32>(next));
+                        if (to.bottom() != w) {
+                            t = static_cast<i32>(next);
+                            w = to.bottom();
+                            ++k;
+                            continue;
+                        }
+                        // The chain's end: the colour above its stop.
+                        const auto z = static_cast<std::size_t>(to.ball[1]);
                         seen += static_cast<unsigned>(holders[z][0]) + top_pair.member[z] + pending.member[z];
                     }
                     lane[static_cast<std::size_t>(k)] = lane[static_cast<std::size_t>(--lanes)];
@@ -293,12 +295,10 @@ int main()
                 const i32 other = h[1];
                 if (at(first).bottom() == z) {
                     link[static_cast<std::size_t>(first)] = first ^ other;
+                    pending.erase(z);   // the first tube now holds two balls of z
                 }
                 if (!top_pair.contains(z)) {
                     link[static_cast<std::size_t>(other)] = first ^ other;
-                }
-                if (at(first).bottom() == z) {
-                    pending.erase(z);   // the first tube now holds two balls of z
                 }
                 move(last, chain[m - 2]);   // the stop colour completes its other tube
                 spare = last;
@@ -343,7 +343,7 @@ int main()
         }
 
         // The answer is formatted by hand (std::to_chars, the same decimal digits as the
-        // stream operators) because it has up to 1.5 n + 1 lines and formatting each
+        // stream operators) because it has up to 2.5 n + 1 lines and formatting each
         // number through a stream's locale machinery costs several times the conversion
         // itself; through the synchronised standard output every separate insertion would
         // also be a C library call. It goes out in blocks of 64 KiB, each one write, so its
