@@ -139,8 +139,9 @@ TEST(SolverJudge, MemoryLimit)
     EXPECT_EQ(rows[0].verdict, "MLE") << verdicts(rows);
     EXPECT_LT(rows[0].time, 1.5) << "killed when the memory passed the limit, not at the end";
 
-    // The suite's own program within a roomy limit.
-    r = judge({"range-xor", bin("rangexor-d"), "--tests", "secret/09-mixed-200000x200000", "--memory-limit", "1024"});
+    // The suite's own program within a roomy limit, and time enough on a loaded machine.
+    r = judge({"range-xor", bin("rangexor-d"), "--tests", "secret/09-mixed-200000x200000", "--memory-limit", "1024",
+               "--time-limit-factor", "10"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
@@ -170,7 +171,10 @@ class SolverJudgeAgreeing : public ::testing::TestWithParam<agreeing> {};
 TEST_P(SolverJudgeAgreeing, AcceptedWithRatiosNearOne)
 {
     const agreeing& a = GetParam();
-    std::vector<std::string> args = {a.program, bin(a.candidate)};
+    // A program against its twin, run while the other tests load the machine: the limit
+    // leaves room for one run of a pair to be slowed down several times over (at the
+    // default factor of 2 a full-size range-XOR run was once cut off at 2.04 x).
+    std::vector<std::string> args = {a.program, bin(a.candidate), "--time-limit-factor", "10"};
     if (!a.tests.empty()) {
         args.insert(args.end(), {"--tests", a.tests});
     }
