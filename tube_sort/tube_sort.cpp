@@ -148,14 +148,14 @@ int main()
         colour_set pending(n);    // colours whose two balls lie in different tubes
         colour_set top_pair(n);   // pending colours lying on top twice
         for (i32 c = 0; c < n; ++c) {
-            const auto& h = hold(c);
+            auto& h = hold(c);
             if (h[0] == h[1]) {
                 continue;   // a tube of two balls of c: finished, never touched
             }
             // The holder order rule and the test for "on top twice", by the slots' bits.
             const unsigned bits = bottom_slots[static_cast<std::size_t>(c)];
             if (bits == 2) {   // only the second holder has c at its bottom
-                std::swap(hold(c)[0], hold(c)[1]);
+                std::swap(h[0], h[1]);
             }
             pending.insert(c);
             if (bits == 0) {
