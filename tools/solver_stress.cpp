@@ -203,7 +203,9 @@ settings parse(int argc, char** argv, request& what)
 
 // The children running now (each leads its own process group). One thread waits for
 // the signals, which every other thread blocks: it ends these groups, then lets the
-// signal kill solver-stress, so the caller sees the usual status of that signal.
+// signal kill solver-stress, so the caller sees the usual status of that signal. A child
+// is known here only once its start has returned, so a start in progress is counted
+// (starting), and the signal thread waits for it to be known and ended too.
 class children {
 public:
     static children& all()
@@ -212,12 +214,35 @@ public:
         return c;
     }
 
+    // Before a child is started; false once the signal is being handled (start nothing).
+    bool starting()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) {
+            return false;
+        }
+        ++starting_;
+        return true;
+    }
+
+    // A start counted by starting() that failed before its child ran.
+    void not_started()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        --starting_;
+        started_.notify_all();
+    }
+
     void watch(int pid, bool running)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!running) {
             pids_.erase(pid);
-        } else if (stopping_) {
+            return;
+        }
+        --starting_;
+        started_.notify_all();
+        if (stopping_) {
             kill(-pid, SIGKILL);   // started while the signal was handled
         } else {
             pids_.insert(pid);
@@ -226,18 +251,45 @@ public:
 
     void end_all()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         stopping_ = true;
         for (int pid : pids_) {
             kill(-pid, SIGKILL);
         }
+        started_.wait(lock, [this] { return starting_ == 0; });
     }
 
 private:
     std::mutex mutex_;
+    std::condition_variable started_;
     std::set<int> pids_;
+    int starting_ = 0;   // starts in progress: counted, their child not yet known
     bool stopping_ = false;
 };
+
+// Runs a child of its own group, known to children::all() from its start to its end.
+support::run_result run_child(const std::vector<std::string>& args, std::string_view input, support::run_limits limits)
+{
+    if (!children::all().starting()) {
+        for (;;) {   // the signal ends solver-stress at any moment now
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
+    bool known = false;
+    limits.own_group = true;
+    limits.watch = [&known](int pid, bool running) {
+        known = known || running;
+        children::all().watch(pid, running);
+    };
+    try {
+        return support::run_process(args, input, limits);
+    } catch (...) {
+        if (!known) {
+            children::all().not_started();
+        }
+        throw;
+    }
+}
 
 // The ending signals that are not ignored: one ignored when solver-stress starts (as
 // nohup does with SIGHUP) stays ignored.
@@ -509,14 +561,13 @@ public:
         l.output_bytes = output_limit;
         l.own_group = true;
         l.count_input_read = count_input;
-        l.watch = [](int pid, bool running) { children::all().watch(pid, running); };
         return l;
     }
 
     support::run_result run_candidate(const std::string& instance) const
     {
         try {
-            return support::run_process({"/bin/sh", "-c", command_}, instance, limits(true));
+            return run_child({"/bin/sh", "-c", command_}, instance, limits(true));
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string("the candidate cannot be started: ") + e.what());
         }
@@ -528,7 +579,7 @@ public:
         const std::string name(s_.program.name());
         support::run_result ref;
         try {
-            ref = support::run_process({s_.program_path}, instance, limits(false));
+            ref = run_child({s_.program_path}, instance, limits(false));
         } catch (const std::exception& e) {
             result.cannot = e.what();
             return result;
