@@ -46,8 +46,9 @@ struct pipe_pair {
 };
 
 // The resident set of one process in KiB, from /proc/<pid>/stat; `group` is set to its
-// process group. False when the process is gone or the file cannot be read.
-bool resident_of(const char* pid, std::int64_t& kib, long& group)
+// process group and `state` to its state letter. False when the process is gone or the
+// file cannot be read.
+bool resident_of(const char* pid, std::int64_t& kib, long& group, char& state)
 {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
@@ -77,6 +78,9 @@ bool resident_of(const char* pid, std::int64_t& kib, long& group)
         char* end = nullptr;
         fields[count] = std::strtoll(p, &end, 10);
         if (end == p) {   // the state letter
+            if (count == 0) {
+                state = *p;
+            }
             while (*p != '\0' && *p != ' ') {
                 ++p;
             }
@@ -98,7 +102,8 @@ std::int64_t resident_kib(pid_t pid, bool whole_group)
     if (!whole_group) {
         std::int64_t kib = 0;
         long group = 0;
-        return resident_of(std::to_string(pid).c_str(), kib, group) ? kib : 0;
+        char state = 0;
+        return resident_of(std::to_string(pid).c_str(), kib, group, state) ? kib : 0;
     }
     return group_resident_kib(pid);
 }
@@ -118,12 +123,51 @@ std::int64_t group_resident_kib(int group)
         }
         std::int64_t kib = 0;
         long member_of = 0;
-        if (resident_of(entry->d_name, kib, member_of) && member_of == group) {
+        char state = 0;
+        if (resident_of(entry->d_name, kib, member_of, state) && member_of == group) {
             total += kib;
         }
     }
     closedir(proc);
     return total;
+}
+
+namespace {
+
+// A process that has ended but waits to be reaped (a zombie, or one being torn down).
+bool ended(char state) { return state == 'Z' || state == 'X'; }
+
+}  // namespace
+
+bool group_runs(int group)
+{
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) {
+        return kill(-group, 0) == 0;
+    }
+    bool runs = false;
+    while (const dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
+            continue;
+        }
+        std::int64_t kib = 0;
+        long member_of = 0;
+        char state = 0;
+        if (resident_of(entry->d_name, kib, member_of, state) && member_of == group && !ended(state)) {
+            runs = true;
+            break;
+        }
+    }
+    closedir(proc);
+    return runs;
+}
+
+bool process_runs(int pid)
+{
+    std::int64_t kib = 0;
+    long group = 0;
+    char state = 0;
+    return resident_of(std::to_string(pid).c_str(), kib, group, state) && !ended(state);
 }
 
 run_result run_process(const std::vector<std::string>& args, std::string_view input, const run_limits& limits)

@@ -66,6 +66,12 @@ void set_sanitizer_exit_codes();
 // (read from /proc); 0 when none is found.
 std::int64_t group_resident_kib(int group);
 
+// Whether a process of group `group` (or the process `pid`) still runs, read from /proc.
+// A process that has ended but waits as a zombie to be reaped does not count: when its
+// parent has gone, the system's first process reaps it, which may take seconds.
+bool group_runs(int group);
+bool process_runs(int pid);
+
 // The folder of the running executable (the suite's programs sit beside the tools), or
 // "." when it cannot be read.
 std::string directory_of_self();

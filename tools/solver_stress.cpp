@@ -559,7 +559,6 @@ public:
         support::run_limits l;
         l.seconds = s_.timeout;
         l.output_bytes = output_limit;
-        l.own_group = true;
         l.count_input_read = count_input;
         return l;
     }

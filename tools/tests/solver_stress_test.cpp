@@ -18,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,55 +33,6 @@
 namespace {
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
-
-// The state letter and process group of process `pid` from /proc/<pid>/stat, or false
-// when it is gone.
-bool state_of(const std::string& pid, char& state, long& group)
-{
-    std::ifstream in("/proc/" + pid + "/stat");
-    std::string text;
-    if (!std::getline(in, text)) {
-        return false;
-    }
-    // The command name may hold blanks and parentheses: the fields follow the last ')'.
-    const auto at = text.rfind(')');
-    if (at == std::string::npos) {
-        return false;
-    }
-    long parent = 0;
-    std::istringstream fields(text.substr(at + 1));
-    return static_cast<bool>(fields >> state >> parent >> group);
-}
-
-// Whether a process of group `group` (or the process `pid`) still runs. A killed process
-// whose parent has gone waits as a zombie until the system's first process reaps it, which
-// may take seconds on a loaded machine; it has ended, so it does not count.
-bool group_runs(pid_t group)
-{
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) {
-        return kill(-group, 0) == 0;
-    }
-    bool runs = false;
-    while (const dirent* entry = readdir(proc)) {
-        char state = 0;
-        long member_of = 0;
-        if (std::isdigit(static_cast<unsigned char>(entry->d_name[0])) && state_of(entry->d_name, state, member_of) &&
-            member_of == group && state != 'Z' && state != 'X') {
-            runs = true;
-            break;
-        }
-    }
-    closedir(proc);
-    return runs;
-}
-
-bool process_runs(pid_t pid)
-{
-    char state = 0;
-    long group = 0;
-    return state_of(std::to_string(pid), state, group) && state != 'Z' && state != 'X';
-}
 
 std::string temp_path(const std::string& name)
 {
@@ -564,7 +514,7 @@ TEST(SolverStress, TimeOutKillsTheCandidatesProcessGroup)
     ASSERT_GT(sleeper, 0);
     bool gone = false;
     for (int k = 0; k < 100 && !gone; ++k) {
-        gone = !process_runs(sleeper);
+        gone = !support::process_runs(sleeper);
         if (!gone) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -634,7 +584,7 @@ TEST(SolverStress, SignalsEndTheCandidatesProcessGroup)
         EXPECT_EQ(r.term_signal, sig) << r.out << r.err;
         bool gone = false;
         for (int k = 0; k < 100 && !gone; ++k) {
-            gone = !group_runs(group);
+            gone = !support::group_runs(group);
             if (!gone) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
