@@ -110,13 +110,17 @@ std::int64_t resident_kib(pid_t pid, bool whole_group)
 
 }  // namespace
 
-std::int64_t group_resident_kib(int group)
+namespace {
+
+// Calls visit(kib, state) for every process of group `group` found in /proc until it
+// returns false; false when /proc cannot be read.
+template <class Visit>
+bool each_member(int group, Visit&& visit)
 {
     DIR* proc = opendir("/proc");
     if (proc == nullptr) {
-        return 0;
+        return false;
     }
-    std::int64_t total = 0;
     while (const dirent* entry = readdir(proc)) {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
             continue;
@@ -124,41 +128,38 @@ std::int64_t group_resident_kib(int group)
         std::int64_t kib = 0;
         long member_of = 0;
         char state = 0;
-        if (resident_of(entry->d_name, kib, member_of, state) && member_of == group) {
-            total += kib;
+        if (resident_of(entry->d_name, kib, member_of, state) && member_of == group && !visit(kib, state)) {
+            break;
         }
     }
     closedir(proc);
-    return total;
+    return true;
 }
-
-namespace {
 
 // A process that has ended but waits to be reaped (a zombie, or one being torn down).
 bool ended(char state) { return state == 'Z' || state == 'X'; }
 
 }  // namespace
 
+std::int64_t group_resident_kib(int group)
+{
+    std::int64_t total = 0;
+    each_member(group, [&total](std::int64_t kib, char) {
+        total += kib;
+        return true;
+    });
+    return total;
+}
+
 bool group_runs(int group)
 {
-    DIR* proc = opendir("/proc");
-    if (proc == nullptr) {
+    bool runs = false;
+    if (!each_member(group, [&runs](std::int64_t, char state) {
+            runs = !ended(state);
+            return !runs;
+        })) {
         return kill(-group, 0) == 0;
     }
-    bool runs = false;
-    while (const dirent* entry = readdir(proc)) {
-        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') {
-            continue;
-        }
-        std::int64_t kib = 0;
-        long member_of = 0;
-        char state = 0;
-        if (resident_of(entry->d_name, kib, member_of, state) && member_of == group && !ended(state)) {
-            runs = true;
-            break;
-        }
-    }
-    closedir(proc);
     return runs;
 }
 
