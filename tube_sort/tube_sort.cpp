@@ -77,9 +77,21 @@ int main()
         // A slot holding -1 is not filled yet.
         // bottom_slots[c]: bit k set when the tube in slot k has c at its bottom, noted
         // here so that sorting the colours below reads no tube.
+        // The tubes are taken in order, but each colour's entries lie at random in tables
+        // of megabytes, and every entry is tested and written as soon as it is loaded, so
+        // few of those loads are in flight at once: the entries of the tube prefetch_ahead
+        // places further on are asked for in advance (at 10^6 tubes this loop took 70 ms
+        // without, about 20 with).
+        constexpr i32 prefetch_ahead = 64;
         std::vector<std::array<i32, 2>> holders(static_cast<std::size_t>(n), {-1, -1});
         std::vector<unsigned char> bottom_slots(static_cast<std::size_t>(n), 0);
         for (i32 i = 0; i < n; ++i) {
+            if (i + prefetch_ahead < n) {
+                for (const i32 c : tubes[static_cast<std::size_t>(i + prefetch_ahead)].ball) {
+                    __builtin_prefetch(&holders[static_cast<std::size_t>(c)], 1);
+                    __builtin_prefetch(&bottom_slots[static_cast<std::size_t>(c)], 1);
+                }
+            }
             unsigned at_bottom = 1;
             for (const i32 c : tubes[static_cast<std::size_t>(i)].ball) {
                 auto& h = holders[static_cast<std::size_t>(c)];
@@ -186,6 +198,9 @@ int main()
         // order rule swaps holders, which leaves their XOR as it is.
         std::vector<i32> link(static_cast<std::size_t>(n));
         for (i32 t = 0; t < n && !top_pair.empty(); ++t) {   // no chain, no walk down
+            if (t + prefetch_ahead < n) {   // the holders are at random here too
+                __builtin_prefetch(&hold(at(t + prefetch_ahead).bottom()));
+            }
             const auto& h = hold(at(t).bottom());
             link[static_cast<std::size_t>(t)] = h[0] ^ h[1];
         }
