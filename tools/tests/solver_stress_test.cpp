@@ -82,6 +82,33 @@ std::string without_times(std::string text)
     return text;
 }
 
+// A run's result without the progress lines solver-stress prints on standard error every
+// two seconds ("solver-stress: 15 of 1000 cases, 7 per second", "solver-stress: shrinking:
+// ..."): a run that ends in an error may take that long on a slow or sanitized build.
+support::run_result without_progress(support::run_result r)
+{
+    const auto is_progress = [](const std::string& line) {
+        const std::string tool = "solver-stress: ";
+        if (line.rfind(tool, 0) != 0) {
+            return false;
+        }
+        const std::string rest = line.substr(tool.size());
+        const std::string rate = " per second";
+        return rest.rfind("shrinking: ", 0) == 0 ||
+               (rest.find(" cases, ") != std::string::npos && rest.size() > rate.size() &&
+                rest.compare(rest.size() - rate.size(), rate.size(), rate) == 0);
+    };
+    std::istringstream in(r.err);
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        if (!is_progress(line)) {
+            kept += line + "\n";
+        }
+    }
+    r.err = kept;
+    return r;
+}
+
 std::size_t token_count(const std::string& text)
 {
     std::istringstream in(text);
@@ -156,7 +183,9 @@ class SolverStressAgreeing : public ::testing::TestWithParam<std::vector<std::st
 TEST_P(SolverStressAgreeing, NoDifference)
 {
     const std::vector<std::string>& pair = GetParam();
-    std::vector<std::string> args = {pair[0], bin(pair[1].c_str()), "--cases", "300"};
+    // Every 25th case is at the full size; a sanitized build among eight tests at once may
+    // take longer than the default limit of 10 s there, and time is not what this checks.
+    std::vector<std::string> args = {pair[0], bin(pair[1].c_str()), "--cases", "300", "--timeout", "120"};
     args.insert(args.end(), pair.begin() + 2, pair.end());
     const support::run_result r = tool_run::run("solver-stress", args);
     EXPECT_EQ(r.status, 0) << pair[0] << " vs " << pair[1] << "\n" << r.out << r.err;
@@ -228,7 +257,8 @@ TEST(SolverStress, LargeCasesFindA32BitSumByDefault)
         tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "30", "--size", "300,40", "--jobs", "4"});
     EXPECT_EQ(small.status, 0) << small.out << small.err;
     const support::run_result r =
-        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "30", "--shrink-runs", "60", "--jobs", "4"});
+        tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "30", "--shrink-runs", "60", "--jobs", "4",
+                                        "--timeout", "120"});   // full-size cases: see NoDifference
     ASSERT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.out.rfind("case 5 of 30 fails: the answers differ\n", 0), 0u) << r.out;
     EXPECT_NE(line_starting(r.out, "  made by: ").find(" --large --domain statement"), std::string::npos) << r.out;
@@ -445,10 +475,12 @@ TEST(SolverStress, CandidateThatFailsBeforeReadingIsNotADifference)
         {quoted(not_executable), "exits with status 126: "},
         {"python3 /nonexistent/mine.py", "exits with status 2: "},
         {"kill -SEGV $$", "is killed by signal 11"},
+        // Slow enough that a progress line comes first, as it may for any row on a slow machine.
+        {"sleep 2.1; exit 3", "exits with status 3"},
     };
     for (const auto& [candidate, said] : rows) {
         const support::run_result r = tool_run::run("solver-stress", {"rangexor-c", candidate});
-        EXPECT_TRUE(tool_run::usage_error("solver-stress", r)) << candidate;
+        EXPECT_TRUE(tool_run::usage_error("solver-stress", without_progress(r))) << candidate;
         EXPECT_NE(r.err.find("the candidate fails on every instance before reading it: it " + said), std::string::npos)
             << r.err;
     }
@@ -485,14 +517,14 @@ TEST(SolverStress, ProgramThatFailsStopsTheRun)
     std::ofstream(fake) << "#!/bin/sh\ncat >/dev/null\nkill -SEGV $$\n";
     chmod(fake.c_str(), 0755);
     const support::run_result crash = tool_run::run("solver-stress", {fake, bin("ring-walk")});
-    EXPECT_TRUE(tool_run::usage_error("solver-stress", crash));
+    EXPECT_TRUE(tool_run::usage_error("solver-stress", without_progress(crash)));
     EXPECT_NE(crash.err.find("ring-walk is killed by signal 11"), std::string::npos) << crash.err;
     EXPECT_EQ(crash.err.find("--timeout"), std::string::npos) << crash.err;
     std::remove(fake.c_str());
     rmdir(folder.c_str());
 
     const support::run_result slow = tool_run::run("solver-stress", {"ring-walk", bin("ring-walk"), "--timeout", "1e-9"});
-    EXPECT_TRUE(tool_run::usage_error("solver-stress", slow));
+    EXPECT_TRUE(tool_run::usage_error("solver-stress", without_progress(slow)));
     EXPECT_NE(slow.err.find("ring-walk runs out of time (limit 1e-09 s)"), std::string::npos) << slow.err;
     EXPECT_EQ(slow.err.find(": )"), std::string::npos) << slow.err;
 }
