@@ -77,14 +77,15 @@ int main()
         // A slot holding -1 is not filled yet.
         // bottom_slots[c]: bit k set when the tube in slot k has c at its bottom, noted
         // here so that sorting the colours below reads no tube.
+        std::vector<std::array<i32, 2>> holders(static_cast<std::size_t>(n), {-1, -1});
+        std::vector<unsigned char> bottom_slots(static_cast<std::size_t>(n), 0);
+
         // The tubes are taken in order, but each colour's entries lie at random in tables
         // of megabytes, and every entry is tested and written as soon as it is loaded, so
         // few of those loads are in flight at once: the entries of the tube prefetch_ahead
-        // places further on are asked for in advance (at 10^6 tubes this loop took 70 ms
-        // without, about 20 with).
+        // places further on (its colours were checked to lie in 1 .. n when read) are
+        // asked for in advance (at 10^6 tubes this loop took 70 ms without, about 20 with).
         constexpr i32 prefetch_ahead = 64;
-        std::vector<std::array<i32, 2>> holders(static_cast<std::size_t>(n), {-1, -1});
-        std::vector<unsigned char> bottom_slots(static_cast<std::size_t>(n), 0);
         for (i32 i = 0; i < n; ++i) {
             if (i + prefetch_ahead < n) {
                 for (const i32 c : tubes[static_cast<std::size_t>(i + prefetch_ahead)].ball) {
