@@ -36,12 +36,12 @@
 #include <thread>
 #include <vector>
 
-#include <pthread.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "toolkit/containment.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
 
@@ -197,133 +197,6 @@ settings parse(int argc, char** argv, request& what)
         s.save_dir = *v;
     }
     return s;
-}
-
-// ---- ending every child's process group on SIGINT, SIGTERM and SIGHUP
-
-// The children running now (each leads its own process group). One thread waits for
-// the signals, which every other thread blocks: it ends these groups, then lets the
-// signal kill solver-stress, so the caller sees the usual status of that signal. A child
-// is known here only once its start has returned, so a start in progress is counted
-// (starting), and the signal thread waits for it to be known and ended too.
-class children {
-public:
-    static children& all()
-    {
-        static children c;
-        return c;
-    }
-
-    // Before a child is started; false once the signal is being handled (start nothing).
-    bool starting()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_) {
-            return false;
-        }
-        ++starting_;
-        return true;
-    }
-
-    // A start counted by starting() that failed before its child ran.
-    void not_started()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        --starting_;
-        started_.notify_all();
-    }
-
-    void watch(int pid, bool running)
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!running) {
-            pids_.erase(pid);
-            return;
-        }
-        --starting_;
-        started_.notify_all();
-        if (stopping_) {
-            kill(-pid, SIGKILL);   // started while the signal was handled
-        } else {
-            pids_.insert(pid);
-        }
-    }
-
-    void end_all()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        stopping_ = true;
-        for (int pid : pids_) {
-            kill(-pid, SIGKILL);
-        }
-        started_.wait(lock, [this] { return starting_ == 0; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable started_;
-    std::set<int> pids_;
-    int starting_ = 0;   // starts in progress: counted, their child not yet known
-    bool stopping_ = false;
-};
-
-// Runs a child of its own group, known to children::all() from its start to its end.
-support::run_result run_child(const std::vector<std::string>& args, std::string_view input, support::run_limits limits)
-{
-    if (!children::all().starting()) {
-        for (;;) {   // the signal ends solver-stress at any moment now
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
-    }
-    bool known = false;
-    limits.own_group = true;
-    limits.watch = [&known](int pid, bool running) {
-        known = known || running;
-        children::all().watch(pid, running);
-    };
-    try {
-        return support::run_process(args, input, limits);
-    } catch (...) {
-        if (!known) {
-            children::all().not_started();
-        }
-        throw;
-    }
-}
-
-// The ending signals that are not ignored: one ignored when solver-stress starts (as
-// nohup does with SIGHUP) stays ignored.
-sigset_t ending_signals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction now {};
-        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) {
-            sigaddset(&set, sig);
-        }
-    }
-    return set;
-}
-
-// Called before any other thread starts, so that every thread inherits the mask.
-void handle_ending_signals()
-{
-    const sigset_t set = ending_signals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    std::thread([set] {
-        int sig = 0;
-        while (sigwait(&set, &sig) != 0) {
-        }
-        children::all().end_all();
-        std::signal(sig, SIG_DFL);
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, sig);
-        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-        raise(sig);
-        _exit(128 + sig);   // not reached: the signal's default action ends the process
-    }).detach();
 }
 
 // ---- running and judging one case
@@ -566,7 +439,7 @@ public:
     support::run_result run_candidate(const std::string& instance) const
     {
         try {
-            return run_child({"/bin/sh", "-c", command_}, instance, limits(true));
+            return support::run_child({"/bin/sh", "-c", command_}, instance, limits(true));
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string("the candidate cannot be started: ") + e.what());
         }
@@ -578,7 +451,7 @@ public:
         const std::string name(s_.program.name());
         support::run_result ref;
         try {
-            ref = run_child({s_.program_path}, instance, limits(false));
+            ref = support::run_child({s_.program_path}, instance, limits(false));
         } catch (const std::exception& e) {
             result.cannot = e.what();
             return result;
@@ -1410,7 +1283,7 @@ int main(int argc, char** argv)
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);
     }
-    handle_ending_signals();
+    support::handle_ending_signals();
     try {
         const report_text r = stress(s);
         return write_report(r.text, r.status);
