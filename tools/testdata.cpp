@@ -2,12 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <set>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "toolkit/files.hpp"
 #include "toolkit/process.hpp"
 #include "toolkit/recipe.hpp"
 
@@ -44,16 +44,6 @@ void check_only(const std::string& folder, const std::set<std::string>& names)
     closedir(d);
     if (!stranger.empty()) {
         throw failure{folder + " holds " + stranger + ", which is not part of this test set: write into an empty folder"};
-    }
-}
-
-void write_file(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-        throw failure{"cannot write " + path + ": " + std::strerror(errno)};
     }
 }
 
@@ -97,10 +87,18 @@ std::string write(const std::string& dir, const problems::target& t)
             desc += "; the .ans is " + std::string(program.name()) + "'s answer, one valid answer among many: judge answers with " +
                     std::string(many_answers->name);
         }
+        // A test's three files appear together: a failed write leaves none of them new,
+        // and never a partial file.
         const std::string stem = dir + "/" + test.name;
-        write_file(stem + ".in", input);
-        write_file(stem + ".ans", r.out);
-        write_file(stem + ".desc", desc + "\n");
+        try {
+            support::staged_files files;
+            files.add(stem + ".in", input);
+            files.add(stem + ".ans", r.out);
+            files.add(stem + ".desc", desc + "\n");
+            files.commit();
+        } catch (const support::write_error& e) {
+            throw failure{e.what()};
+        }
         ++count[test.folder() == "secret"];
     }
     return std::to_string(count[0]) + " sample and " + std::to_string(count[1]) + " secret tests of " +

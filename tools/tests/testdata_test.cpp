@@ -1,7 +1,8 @@
 // instance-gen --testdata as a problem setter runs it: the same bytes on every run, every
 // .ans what the suite's program prints on its .in (and a sample's .ans the room's own
 // example answer), every .desc one line whose generator command makes the .in again; a
-// folder holding other files is refused.
+// folder holding other files is refused; a link or other non-regular file at a data file's
+// name is refused and left as it is; a write that fails midway leaves no partial file.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,100 @@ TEST(Testdata, RefusesAFolderOfOtherFilesAndBadArguments)
             << ::testing::PrintToString(args);
     }
     EXPECT_FALSE(fs::exists(dir));
+}
+
+// What stands at a data file's name before the run: each is refused with one line and
+// stays as it was (the old data are never written through a link, nor into a FIFO).
+struct squatter_case {
+    const char* name;
+    const char* fragment;   // of the message
+    void (*place)(const fs::path& at, const fs::path& outside);
+};
+
+TEST(Testdata, RefusesALinkOrOtherFileAtADataFileName)
+{
+    const squatter_case cases[] = {
+        {"link to a file", "it is a symbolic link",
+         [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
+        {"dangling link", "it is a symbolic link",
+         [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside.string() + "-missing", at); }},
+        {"FIFO", "it is not a regular file",
+         [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+        {"folder", "it is not a regular file", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+    };
+    const fs::path base = ::testing::TempDir() + "testdata-squatter-" + std::to_string(getpid());
+    for (const squatter_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(base);
+        const fs::path dir = base / "data", outside = base / "precious.txt";
+        fs::create_directories(dir / "secret");
+        std::ofstream(outside) << "keep me\n";
+        const fs::path at = dir / "secret" / "03-any-2.ans";
+        c.place(at, outside);
+
+        const support::run_result r = tool_run::run("instance-gen", {"--testdata", dir.string(), "min-subsets"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("instance-gen: cannot write " + at.string() + ": " + c.fragment, 0), 0u) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(read_file(outside), "keep me\n");
+        EXPECT_FALSE(fs::exists(outside.string() + "-missing"));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(at)) && !fs::is_regular_file(fs::symlink_status(at)));
+        // The test whose file is refused is not written in part, and no temporary is left.
+        EXPECT_FALSE(fs::exists(dir / "secret" / "03-any-2.in"));
+        for (const auto& e : fs::directory_iterator(dir / "secret")) {
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+        }
+    }
+    fs::remove_all(base);
+}
+
+// A write that fails midway (here a file size limit, as a full device would) ends with one
+// line and status 1, and every file left is complete: each test has its .in, .ans and .desc
+// with the bytes a full run writes, or none of them.
+TEST(Testdata, AFailedWriteLeavesNoPartialFile)
+{
+    const fs::path base = ::testing::TempDir() + "testdata-cut-" + std::to_string(getpid());
+    fs::remove_all(base);
+    const fs::path whole = base / "whole", cut = base / "cut";
+    fs::create_directories(base);
+    support::run_result r = tool_run::run("instance-gen", {"--testdata", whole.string(), "ring-walk"});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    // 64 blocks of 512 bytes: the small tests fit, the first of a million characters does not.
+    // SIGXFSZ ignored, so the write fails with EFBIG instead of the signal ending the tool.
+    r = support::run_process({"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\"",
+                              support::program_path("instance-gen"), "--testdata", cut.string(), "ring-walk"},
+                             "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("instance-gen: cannot write " + cut.string() + "/secret/", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+
+    const auto left = tree(cut), full = tree(whole);
+    EXPECT_LT(left.size(), full.size()) << "the limit did not cut the run short";
+    EXPECT_GE(left.size(), 3u * 4) << "the samples fit under the limit";
+    std::size_t stems = 0;
+    for (const auto& [name, bytes] : left) {
+        const auto same = std::find_if(full.begin(), full.end(), [&](const auto& f) { return f.first == name; });
+        ASSERT_NE(same, full.end()) << name << " is not a data file";
+        EXPECT_TRUE(same->second == bytes) << name << " is not complete (" << bytes.size() << " bytes)";
+        if (name.size() > 3 && name.substr(name.size() - 3) == ".in") {
+            ++stems;
+            const std::string stem = name.substr(0, name.size() - 3);
+            for (const char* ext : {".ans", ".desc"}) {
+                EXPECT_TRUE(fs::exists(cut / (stem + ext))) << stem << ext << " is missing beside its .in";
+            }
+        }
+    }
+    EXPECT_EQ(left.size(), 3 * stems);
+    for (const char* folder : {"sample", "secret"}) {
+        for (const auto& e : fs::directory_iterator(cut / folder)) {
+            EXPECT_TRUE(e.is_regular_file()) << e.path();
+            EXPECT_NE(e.path().filename().string()[0], '.') << e.path() << ": a temporary left behind";
+        }
+    }
+    fs::remove_all(base);
 }
 
 }  // namespace
