@@ -1,7 +1,6 @@
 #include "tube_sort/problem/package.hpp"
 
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "tube_sort/problem/instances.hpp"
@@ -14,14 +13,11 @@ namespace {
 using problems::dims;
 
 // The puzzle and the moves read and replayed by the validator, with tube-check's rules
-// but not its code (tube_sort/tests hold tube-check to the same verdicts).
+// but not its code (tests/validator_test.cpp holds tube-check to the same verdicts).
 std::optional<std::string> sorts(std::string_view puzzle, std::string_view answer)
 {
-    const auto read = tube_validator::validate(puzzle);
-    if (!read.instance) {
-        return "the puzzle is malformed: " + read.why;
-    }
-    return tube_validator::sorts(*read.instance, answer);
+    const moves_verdict v = check_moves(puzzle, answer);
+    return v.valid ? std::nullopt : std::optional<std::string>(v.reason);
 }
 
 std::int64_t moves(std::string_view puzzle, std::string_view answer) { return check_moves(puzzle, answer).moves; }
@@ -46,11 +42,14 @@ struct room : problems::one_program_code<tube_instances::instance, tube_instance
 
 }  // namespace
 
-tube_check::verdict check_moves(std::string_view puzzle, std::string_view answer)
+moves_verdict check_moves(std::string_view puzzle, std::string_view answer)
 {
-    std::istringstream p{std::string(puzzle)};
-    std::istringstream a{std::string(answer)};
-    return tube_check::check(p, a);
+    const auto read = tube_validator::validate(puzzle);
+    if (!read.instance) {
+        return {false, 0, "the puzzle is malformed: " + read.why};
+    }
+    const tube_validator::replayed r = tube_validator::replay(*read.instance, answer);
+    return {!r.fault, r.moves, r.fault.value_or("")};
 }
 
 const problems::package& package()

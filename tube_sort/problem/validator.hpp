@@ -13,7 +13,8 @@
 // the first line holds the move count alone, each later line is blank or two tube
 // numbers "from to", tokens separated by ' ', '\t', '\r', '\v' or '\f' (a line ends at
 // '\n' only). A number there is an optional '-' and decimal digits within signed 64 bits
-// (no '+'). sorts() replays such a list on a puzzle and says why it is not a solution.
+// (no '+'). replay() replays such a list on a puzzle and says why it is not a solution;
+// sorts() gives the reason alone.
 #pragma once
 
 #include <algorithm>
@@ -121,8 +122,14 @@ inline std::optional<std::vector<std::int64_t>> line_numbers(std::string_view li
 
 }  // namespace detail
 
-// Why the move list `answer` does not sort `puzzle`; nothing when it does.
-inline std::optional<std::string> sorts(const instance& puzzle, std::string_view answer)
+// A move list replayed on a puzzle: why it does not sort the puzzle (nothing when it does),
+// and the moves replayed before the first fault, or all of them.
+struct replayed {
+    std::optional<std::string> fault;
+    std::int64_t moves = 0;
+};
+
+inline replayed replay(const instance& puzzle, std::string_view answer)
 {
     // Balls per tube, bottom first; tube n + 1 (index n) starts empty.
     std::vector<std::vector<int>> tubes;
@@ -137,7 +144,7 @@ inline std::optional<std::string> sorts(const instance& puzzle, std::string_view
     };
 
     if (answer.empty()) {
-        return "the answer is empty";
+        return {"the answer is empty", 0};
     }
     std::int64_t declared = -1;
     std::int64_t moves = 0;
@@ -150,11 +157,11 @@ inline std::optional<std::string> sorts(const instance& puzzle, std::string_view
         const std::string where = "line " + std::to_string(line_no);
         const auto numbers = detail::line_numbers(line);
         if (!numbers) {
-            return where + ": a token is not an integer";
+            return {where + ": a token is not an integer", moves};
         }
         if (line_no == 1) {
             if (numbers->size() != 1 || numbers->front() < 0) {
-                return "line 1 must hold the number of moves";
+                return {"line 1 must hold the number of moves", moves};
             }
             declared = numbers->front();
             continue;
@@ -163,42 +170,48 @@ inline std::optional<std::string> sorts(const instance& puzzle, std::string_view
             continue;
         }
         if (numbers->size() != 2) {
-            return where + ": a move is two tube numbers";
+            return {where + ": a move is two tube numbers", moves};
         }
         const std::int64_t from = (*numbers)[0];
         const std::int64_t to = (*numbers)[1];
         for (const std::int64_t t : {from, to}) {
             if (t < 1 || t > count) {
-                return where + ": tube " + std::to_string(t) + " is outside 1 .. " + std::to_string(count);
+                return {where + ": tube " + std::to_string(t) + " is outside 1 .. " + std::to_string(count), moves};
             }
             if (done_at_start(t)) {
-                return where + ": tube " + std::to_string(t) + " was sorted from the start";
+                return {where + ": tube " + std::to_string(t) + " was sorted from the start", moves};
             }
         }
         auto& source = tubes[static_cast<std::size_t>(from - 1)];
         auto& target = tubes[static_cast<std::size_t>(to - 1)];
         if (from == to || source.empty() || target.size() == 2) {
-            return where + ": the move " + std::to_string(from) + " " + std::to_string(to) + " is not possible";
+            return {where + ": the move " + std::to_string(from) + " " + std::to_string(to) + " is not possible", moves};
         }
         target.push_back(source.back());
         source.pop_back();
         ++moves;
     }
     if (moves != declared) {
-        return "the count line says " + std::to_string(declared) + " moves, but " + std::to_string(moves) + " follow";
+        return {"the count line says " + std::to_string(declared) + " moves, but " + std::to_string(moves) + " follow", moves};
     }
     std::int64_t empty = 0;
     for (const auto& t : tubes) {
         if (t.empty()) {
             ++empty;
         } else if (t.size() == 1 || t[0] != t[1]) {
-            return "a tube is not sorted at the end";
+            return {"a tube is not sorted at the end", moves};
         }
     }
     if (empty != 1) {
-        return std::to_string(empty) + " tubes are empty at the end";
+        return {std::to_string(empty) + " tubes are empty at the end", moves};
     }
-    return std::nullopt;
+    return {std::nullopt, moves};
+}
+
+// Why the move list `answer` does not sort `puzzle`; nothing when it does.
+inline std::optional<std::string> sorts(const instance& puzzle, std::string_view answer)
+{
+    return replay(puzzle, answer).fault;
 }
 
 }  // namespace tube_validator

@@ -7,7 +7,6 @@
 #include "tube_sort/problem/package.hpp"
 #include "replay.hpp"
 #include "support.hpp"
-#include "tube_check.hpp"
 
 namespace {
 
@@ -84,7 +83,7 @@ TEST(TubeSortWorked, EveryPuzzleHasItsOneAnswer)
 {
     for (const worked& w : worked_cases) {
         // The hand-worked answer is itself a solution...
-        const tube_check::verdict v = tube_package::check_moves(w.input, w.output);
+        const tube_package::moves_verdict v = tube_package::check_moves(w.input, w.output);
         EXPECT_TRUE(v.valid) << w.name << ": " << v.reason;
         // ...and the one the program prints, byte for byte.
         EXPECT_TRUE(support::answers("tube-sort", w.input, w.output)) << w.name;

@@ -1,4 +1,4 @@
-// Runs tube-sort on a puzzle and replays its answer with the checker.
+// Runs tube-sort on a puzzle and replays its answer with the judges' checker.
 #pragma once
 
 #include <string>
@@ -7,13 +7,12 @@
 
 #include "tube_sort/problem/package.hpp"
 #include "support.hpp"
-#include "tube_check.hpp"
 
 namespace tube_replay {
 
 struct solved {
     std::string out;
-    tube_check::verdict verdict;
+    tube_package::moves_verdict verdict;
 };
 
 // Status 0 and a quiet standard error are part of the answer being right.
