@@ -36,6 +36,7 @@
 
 #include <unistd.h>
 
+#include "toolkit/answers.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
 
@@ -250,10 +251,11 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
             ran[other] = true;
             ++seen.sibling_runs;
             const support::run_result s = rp.run(std::string(other), {}, input);
-            if (s.status != r.status || s.out != r.out) {
+            const auto differ = answers::difference(r.out, s.out, answers::mode::exact, {program, std::string(other)});
+            if (s.status != r.status || differ) {
                 return failure{std::string(other) + " prints otherwise (status " + std::to_string(s.status) +
                                    ") on an input where they agree (" + std::string(a.where) + "); " + program +
-                                   " printed \"" + problems::shown(r.out) + "\"",
+                                   " printed \"" + problems::shown(r.out) + "\"" + (differ ? "; " + *differ : ""),
                                std::string(other), s};
             }
         }

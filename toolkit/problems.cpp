@@ -1,5 +1,7 @@
 #include "toolkit/problems.hpp"
 
+#include "toolkit/answers.hpp"
+
 #include <algorithm>
 
 // The problem packages, one line each, in the suite's order.
@@ -213,8 +215,8 @@ std::optional<std::string> judged_fault(const verdict& v, std::string_view input
         if (status != 0) {
             return "refused an instance the judge answers with \"" + shown(v.text) + "\"";
         }
-        if (out != v.text) {
-            return "the answer is not the oracle's, \"" + shown(v.text) + "\"";
+        if (const auto differ = answers::difference(v.text, out, answers::mode::exact, {"the oracle", "the program"})) {
+            return "the answer is not the oracle's, \"" + shown(v.text) + "\": " + *differ;
         }
         return std::nullopt;
     case verdict_kind::check_moves:

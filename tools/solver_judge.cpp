@@ -28,6 +28,7 @@
 
 #include "cli.hpp"
 #include "toolkit/answers.hpp"
+#include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
 #include "toolkit/recipe.hpp"
@@ -297,7 +298,8 @@ public:
             }
         } else {
             candidate_ran_ = true;
-            if (const auto why = answers::fault(*s_.program.program, input, ref.out, cand.out, s_.compare)) {
+            if (const auto why = answers::fault(*s_.program.program, input, ref.out, cand.out, s_.compare,
+                                                  {std::string(s_.program.name())})) {
                 o.verdict = "WA";
                 o.message = *why;
             } else {
@@ -389,54 +391,41 @@ void print_table(const settings& s, const std::vector<problems::test_spec>& test
                 results.size(), tests[first].name.c_str(), results[first].message.c_str());
 }
 
-std::string json_string(std::string_view text)
-{
-    std::string s = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            s += '\\';
-            s += ch;
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            s += buffer;
-        } else {
-            s += ch;
-        }
-    }
-    return s + "\"";
-}
-
-std::string json_number(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", v);
-    return buffer;
-}
-
 void print_json(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results)
 {
-    std::string j = "{\n  \"program\": " + json_string(s.program.name()) + ",\n  \"candidate\": " + json_string(s.candidate) +
-                    ",\n  \"time_limit\": " + json_string(limit_rule(s)) + ",\n  \"memory_limit_mib\": " +
-                    (s.memory_mib ? std::to_string(s.memory_mib) : "null") + ",\n  \"tests\": [";
+    using json_report::bytes;
+    using json_report::rounded;
+    json_report::value rows = json_report::value::array();
     std::size_t failed = 0;
-    std::string result = "AC", first = "null";
+    json_report::value result = "AC", first = nullptr;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const outcome& o = results[i];
         if (o.verdict != "AC" && failed++ == 0) {
             result = o.verdict;
-            first = json_string(tests[i].name);
+            first = bytes(tests[i].name);
         }
-        j += std::string(i ? "," : "") + "\n    {\"name\": " + json_string(tests[i].name) + ", \"size\": " + json_string(o.size) +
-             ", \"verdict\": " + json_string(o.verdict) + ", \"time\": " + json_number(o.time) +
-             ", \"suite_time\": " + json_number(o.suite_time) + ", \"time_limit\": " + json_number(o.limit) +
-             ", \"ratio\": " + (o.suite_time >= least_ratio_time ? json_number(o.time / o.suite_time) : "null") +
-             ", \"peak_kib\": " + std::to_string(o.peak_kib) + ", \"suite_peak_kib\": " + std::to_string(o.suite_peak_kib) +
-             ", \"message\": " + json_string(o.message) + "}";
+        rows.push_back({{"name", bytes(tests[i].name)},
+                        {"size", bytes(o.size)},
+                        {"verdict", o.verdict},
+                        {"time", rounded(o.time, 4)},
+                        {"suite_time", rounded(o.suite_time, 4)},
+                        {"time_limit", rounded(o.limit, 4)},
+                        {"ratio", o.suite_time >= least_ratio_time ? rounded(o.time / o.suite_time, 4) : nullptr},
+                        {"peak_kib", o.peak_kib},
+                        {"suite_peak_kib", o.suite_peak_kib},
+                        {"message", bytes(o.message)}});
     }
-    j += "\n  ],\n  \"result\": " + json_string(result) + ",\n  \"not_accepted\": " + std::to_string(failed) +
-         ",\n  \"first_not_accepted\": " + first + "\n}\n";
+    const json_report::value report = {
+        {"program", bytes(s.program.name())},
+        {"candidate", bytes(s.candidate)},
+        {"time_limit", bytes(limit_rule(s))},
+        {"memory_limit_mib", s.memory_mib ? json_report::value(s.memory_mib) : nullptr},
+        {"tests", rows},
+        {"result", result},
+        {"not_accepted", failed},
+        {"first_not_accepted", first},
+    };
+    const std::string j = json_report::text(report, 2);
     std::fwrite(j.data(), 1, j.size(), stdout);
 }
 

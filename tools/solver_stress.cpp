@@ -41,7 +41,9 @@
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "toolkit/answers.hpp"
 #include "toolkit/containment.hpp"
+#include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
 
@@ -261,120 +263,6 @@ struct case_result {
     double reference_seconds = 0, candidate_seconds = 0;
 };
 
-// A text as a C string literal body (\n, \r, \t, \\, \", other bytes as \xHH), at most
-// `limit` bytes of it: every blank is visible, and so is a missing final newline.
-std::string literal(std::string_view text, std::size_t limit = 120)
-{
-    return "\"" + problems::shown(text, limit) + "\"";
-}
-
-// The line of `text` that holds byte `at`, with its newline.
-std::string_view line_at(std::string_view text, std::size_t at)
-{
-    const auto begin = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;   // npos + 1 == 0
-    const auto end = text.find('\n', at);
-    return text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin + 1);
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-struct token {
-    std::string_view text;
-    std::size_t line = 1, column = 1;
-};
-
-std::vector<token> tokens(std::string_view text)
-{
-    std::vector<token> out;
-    std::size_t line = 1, line_start = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '\n') {
-            ++line;
-            line_start = ++i;
-        } else if (is_blank(text[i])) {
-            ++i;
-        } else {
-            const std::size_t b = i;
-            while (i < text.size() && !is_blank(text[i])) {
-                ++i;
-            }
-            out.push_back({text.substr(b, i - b), line, b - line_start + 1});
-        }
-    }
-    return out;
-}
-
-// Where the candidate's answer first differs from PROGRAM's, token by token; empty
-// when the tokens are the same.
-std::string token_difference(std::string_view want, std::string_view got, const std::string& name)
-{
-    const std::vector<token> a = tokens(want), b = tokens(got);
-    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
-        if (i < a.size() && i < b.size() && a[i].text == b[i].text) {
-            continue;
-        }
-        if (i >= b.size()) {
-            return "the candidate's answer ends after " + std::to_string(b.size()) + " tokens; " + name +
-                   "'s goes on at line " + std::to_string(a[i].line) + " with " + literal(a[i].text);
-        }
-        if (i >= a.size()) {
-            return name + "'s answer ends after " + std::to_string(a.size()) + " tokens; the candidate's goes on at line " +
-                   std::to_string(b[i].line) + " with " + literal(b[i].text);
-        }
-        return "first difference at token " + std::to_string(i + 1) + " (line " + std::to_string(b[i].line) + ", column " +
-               std::to_string(b[i].column) + "): " + name + " prints " + literal(a[i].text) + ", the candidate " +
-               literal(b[i].text);
-    }
-    return "";
-}
-
-// Where two texts first differ byte by byte, with both lines there shown with their
-// blanks visible, and what the difference is when only blanks differ.
-std::string byte_difference(std::string_view want, std::string_view got, const std::string& name)
-{
-    const std::size_t n = std::min(want.size(), got.size());
-    std::size_t at = 0;
-    while (at < n && want[at] == got[at]) {
-        ++at;
-    }
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < at; ++i) {
-        column = want[i] == '\n' ? 1 : column + 1;
-        line += want[i] == '\n';
-    }
-    std::string s = "first differing byte at line " + std::to_string(line) + ", column " + std::to_string(column) + "\n";
-    const std::size_t width = std::max(name.size(), std::string_view("candidate").size()) + 2;
-    const auto label = [&](const std::string& who) { return "    " + who + ":" + std::string(width - who.size() - 1, ' '); };
-    s += label(name) + (at < want.size() ? literal(line_at(want, at)) : "(the answer ends here)") + "\n";
-    s += label("candidate") + (at < got.size() ? literal(line_at(got, at)) : "(the answer ends here)") + "\n";
-    if (token_difference(want, got, name).empty()) {
-        const std::string_view rest_want = want.substr(at), rest_got = got.substr(at);
-        std::string what = "only blanks differ";
-        const auto only = [](std::string_view t, char c) { return !t.empty() && t.find_first_not_of(c) == std::string_view::npos; };
-        if (want.size() == got.size() + 1 && want.back() == '\n' && rest_want == "\n") {
-            what += ": the candidate's answer has no newline at the end";
-        } else if (got.find('\r') != std::string_view::npos && want.find('\r') == std::string_view::npos) {
-            what += ": the candidate's answer has carriage returns (CR)";
-        } else if ((rest_want.empty() || rest_want[0] == '\n') && rest_got.find_first_not_of(" \t") < rest_got.size() &&
-                   rest_got[rest_got.find_first_not_of(" \t")] == '\n' && rest_got.find_first_not_of(" \t") > 0) {
-            what += ": the candidate's line " + std::to_string(line) + " ends with a blank, " + name + "'s does not";
-        } else if ((rest_got.empty() || rest_got[0] == '\n') && rest_want.find_first_not_of(" \t") < rest_want.size() &&
-                   rest_want[rest_want.find_first_not_of(" \t")] == '\n' && rest_want.find_first_not_of(" \t") > 0) {
-            what += ": " + name + "'s line " + std::to_string(line) + " ends with a blank, the candidate's does not";
-        } else if (rest_got.substr(0, 1) == " " || rest_got.substr(0, 1) == "\t") {
-            what += ": the candidate's line " + std::to_string(line) + " has a blank where " + name + "'s has " +
-                    (rest_want.empty() ? std::string("nothing") : literal(rest_want.substr(0, 1)));
-        } else if (rest_want.substr(0, 1) == " " || rest_want.substr(0, 1) == "\t") {
-            what += ": " + name + "'s line " + std::to_string(line) + " has a blank where the candidate's has " +
-                    (rest_got.empty() ? std::string("nothing") : literal(rest_got.substr(0, 1)));
-        } else if (only(rest_got, '\n') || only(rest_want, '\n')) {
-            what += ": empty lines at the end";
-        }
-        s += "    (" + what + "; without --exact the tokens are compared and these answers agree)\n";
-    }
-    return s;
-}
-
 // The candidate's command for /bin/sh. A simple command (a program and its words, no
 // operator, redirection or assignment outside quotes, not a shell builtin or keyword)
 // is run with exec, so that its own wait status reaches solver-stress: a shell that runs
@@ -484,18 +372,14 @@ public:
                          std::to_string(result.candidate_length) + " " + std::string(checker->unit) + " against " +
                          std::to_string(result.reference_length) + "; --fewest)";
             }
-        } else if (s_.exact) {
-            if (cand.out == ref.out) {
-                return result;
-            }
-            f.what = "the answers differ (byte for byte, --exact)";
-            f.detail = byte_difference(ref.out, cand.out, name);
         } else {
-            f.detail = token_difference(ref.out, cand.out, name);
-            if (f.detail.empty()) {
+            const auto differ = answers::difference(ref.out, cand.out, s_.exact ? answers::mode::exact : answers::mode::tokens,
+                                                    {name});
+            if (!differ) {
                 return result;
             }
-            f.what = "the answers differ";
+            f.what = s_.exact ? "the answers differ (byte for byte, --exact)" : "the answers differ";
+            f.detail = *differ;
         }
         result.fail = std::move(f);
         return result;
@@ -957,32 +841,6 @@ std::string shown(const std::string& text)
     return s;
 }
 
-std::string json_string(std::string_view text)
-{
-    std::string s = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': s += "\\\""; break;
-        case '\\': s += "\\\\"; break;
-        case '\n': s += "\\n"; break;
-        case '\r': s += "\\r"; break;
-        case '\t': s += "\\t"; break;
-        default:
-            if (c < 0x20 || c >= 0x7f) {
-                // Bytes beyond ASCII are kept as code points 0x80 .. 0xff: the text stays
-                // valid JSON whatever its bytes, and each byte can be read back.
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                s += esc;
-            } else {
-                s += static_cast<char>(c);
-            }
-        }
-    }
-    return s + "\"";
-}
-
 // Writes `text` to `path`; false with errno set when it cannot.
 bool write_file(const std::string& path, const std::string& text, mode_t mode = 0644)
 {
@@ -1074,26 +932,38 @@ report_text report(const settings& s, const failure& f, const std::string& insta
     const std::string cand_time = cand.timed_out ? "killed at the time limit, " + seconds_text(cand.seconds)
                                                  : seconds_text(cand.seconds);
     if (s.json) {
-        auto text_or_file = [&](const char* key, const std::string& text, const std::string& file) {
-            return text.size() > shown_limit ? std::string("\"") + key + "_file\": " + json_string(folder + "/" + file)
-                                             : std::string("\"") + key + "\": " + json_string(text);
+        using json_report::bytes;
+        json_report::value j = {{"tool", "solver-stress"},
+                                {"program", bytes(name)},
+                                {"candidate", bytes(s.candidate)},
+                                {"seed", s.seed},
+                                {"cases", s.cases},
+                                {"outcome", "failure"},
+                                {"case", facts.plan.number},
+                                {"made_by", bytes(origin(s, facts.plan))},
+                                {"failure", bytes(f.what)},
+                                {"detail", bytes(f.detail)},
+                                {"timed_out", f.timed_out},
+                                {"confirm", bytes(facts.confirm)},
+                                {"shrunk_from_bytes", facts.original_bytes},
+                                {"shrink_runs", facts.runs}};
+        auto text_or_file = [&](const std::string& key, const std::string& text, const std::string& file) {
+            if (text.size() > shown_limit) {
+                j[key + "_file"] = bytes(folder + "/" + file);
+            } else {
+                j[key] = bytes(text);
+            }
         };
-        std::string j = "{\"tool\": \"solver-stress\", \"program\": " + json_string(name) +
-                        ", \"candidate\": " + json_string(s.candidate) + ", \"seed\": " + std::to_string(s.seed) +
-                        ", \"cases\": " + std::to_string(s.cases) + ", \"outcome\": \"failure\", \"case\": " +
-                        std::to_string(facts.plan.number) + ", \"made_by\": " + json_string(origin(s, facts.plan)) +
-                        ", \"failure\": " + json_string(f.what) + ", \"detail\": " + json_string(f.detail) +
-                        ", \"timed_out\": " + (f.timed_out ? "true" : "false") +
-                        ", \"confirm\": " + json_string(facts.confirm) + ", \"shrunk_from_bytes\": " +
-                        std::to_string(facts.original_bytes) + ", \"shrink_runs\": " + std::to_string(facts.runs) + ", " +
-                        text_or_file("instance", instance, "case.in") + ", " +
-                        text_or_file("expected", ref.out, "expected.out") + ", " +
-                        text_or_file("got", cand.out, "got.out") + ", \"candidate_stderr\": " +
-                        json_string(cand.err.substr(0, shown_limit)) + ", \"times\": {\"program\": " +
-                        std::to_string(ref.seconds) + ", \"candidate\": " + std::to_string(cand.seconds) + "}" +
-                        (folder.empty() ? "" : ", \"folder\": " + json_string(folder)) +
-                        ", \"note\": " + json_string(note) + "}\n";
-        r.text = j;
+        text_or_file("instance", instance, "case.in");
+        text_or_file("expected", ref.out, "expected.out");
+        text_or_file("got", cand.out, "got.out");
+        j["candidate_stderr"] = bytes(cand.err.substr(0, shown_limit));
+        j["times"] = {{"program", json_report::rounded(ref.seconds, 6)}, {"candidate", json_report::rounded(cand.seconds, 6)}};
+        if (!folder.empty()) {
+            j["folder"] = bytes(folder);
+        }
+        j["note"] = bytes(note);
+        r.text = json_report::text(j);
         return r;
     }
     std::string& out = r.text;
@@ -1131,13 +1001,22 @@ report_text report(const settings& s, const failure& f, const std::string& insta
     return r;
 }
 
-std::string json_summary(const settings& s, const std::string& outcome, std::uint64_t cases_run, const std::string& extra)
+// The JSON report of a run that found no failing case to report; `extra` adds its own keys.
+std::string json_summary(const settings& s, const std::string& outcome, std::uint64_t cases_run,
+                         const json_report::value& extra)
 {
-    return "{\"tool\": \"solver-stress\", \"program\": " + json_string(s.program.name()) + ", \"candidate\": " +
-           json_string(s.candidate) + ", \"seed\": " + std::to_string(s.seed) + ", \"cases\": " + std::to_string(s.cases) +
-           ", \"cases_run\": " + std::to_string(cases_run) + ", \"domain\": " +
-           json_string(s.domain == problems::domain::program ? "program" : "statement") + ", \"outcome\": " +
-           json_string(outcome) + extra + "}\n";
+    json_report::value j = {{"tool", "solver-stress"},
+                            {"program", json_report::bytes(s.program.name())},
+                            {"candidate", json_report::bytes(s.candidate)},
+                            {"seed", s.seed},
+                            {"cases", s.cases},
+                            {"cases_run", cases_run},
+                            {"domain", s.domain == problems::domain::program ? "program" : "statement"},
+                            {"outcome", outcome}};
+    for (const auto& [key, v] : extra.items()) {
+        j[key] = v;
+    }
+    return json_report::text(j);
 }
 
 // The line of a run that found no difference: how many cases, which sizes and shapes,
@@ -1186,9 +1065,9 @@ report_text stress(const settings& given)
         report_text r{"", 0};
         if (s.json) {
             r.text = json_summary(s, "no difference", o.done,
-                                  std::string(", \"enumerated\": ") + (o.enumerated ? "true" : "false") +
-                                      ", \"longer_answer_cases\": " + std::to_string(o.longer) +
-                                      ", \"note\": " + json_string(note));
+                                  {{"enumerated", o.enumerated},
+                                   {"longer_answer_cases", o.longer},
+                                   {"note", json_report::bytes(note)}});
         } else {
             r.text = summary(s, o) + note;
         }
@@ -1245,8 +1124,9 @@ report_text stress(const settings& given)
     const std::string what = "case " + std::to_string(plan.number) + " of " + std::to_string(s.cases) + " failed once (" +
                              small_failure.what + ") but passes when run again: the candidate's answers change between runs";
     r.text = s.json ? json_summary(s, "failure", o.done,
-                                   ", \"case\": " + std::to_string(plan.number) + ", \"made_by\": " +
-                                       json_string(origin(s, plan)) + ", \"failure\": " + json_string(what))
+                                   {{"case", plan.number},
+                                    {"made_by", json_report::bytes(origin(s, plan))},
+                                    {"failure", json_report::bytes(what)}})
                     : what + "\n  made by: " + origin(s, plan) + "\n" + note;
     return r;
 }
@@ -1290,7 +1170,7 @@ int main(int argc, char** argv)
     } catch (const cannot_compare& e) {
         std::fprintf(stderr, "%s: %s\n", tool, e.what.c_str());
         if (s.json) {
-            write_all(json_summary(s, "cannot compare", 0, ", \"error\": " + json_string(e.what)));
+            write_all(json_summary(s, "cannot compare", 0, {{"error", json_report::bytes(e.what)}}));
         }
         return 2;
     } catch (const std::bad_alloc&) {

@@ -4,13 +4,18 @@
 // near 1; the candidate's whole group ends at the time limit; bad arguments give one line
 // and status 2. The README's judge session is real output.
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <algorithm>
 #include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "support.hpp"
 #include "tool_run.hpp"
@@ -29,20 +34,17 @@ struct row {
 
 std::vector<row> rows_of(const std::string& json)
 {
-    static const std::regex line(R"re(\{"name": "([^"]*)", "size": "[^"]*", "verdict": "(\w+)", "time": ([0-9.]+), )re"
-                                 R"re("suite_time": ([0-9.]+), "time_limit": [0-9.]+, "ratio": (null|[0-9.]+), )re"
-                                 R"re("peak_kib": [0-9]+, "suite_peak_kib": [0-9]+, "message": "(.*)"\})re");
     std::vector<row> rows;
-    std::istringstream in(json);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_search(text, m, line)) {
-            row r{m[1], m[2], m[6], std::stod(m[3]), std::stod(m[4]), m[5] != "null", 0};
-            if (r.has_ratio) {
-                r.ratio = std::stod(m[5]);
-            }
-            rows.push_back(r);
+    const nlohmann::json report = nlohmann::json::parse(json, nullptr, false);
+    if (!report.is_object() || !report.contains("tests")) {
+        return rows;
+    }
+    for (const nlohmann::json& t : report["tests"]) {
+        row r{t["name"], t["verdict"], t["message"], t["time"], t["suite_time"], !t["ratio"].is_null(), 0};
+        if (r.has_ratio) {
+            r.ratio = t["ratio"];
         }
+        rows.push_back(r);
     }
     return rows;
 }
@@ -94,7 +96,7 @@ TEST(SolverJudge, WrongSolutionNamesItsFirstFailingTest)
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find("\nsample/01-rangexor "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nresult: WA ("), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("first: sample/01-rangexor: token 4 (line 4) is "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("first: sample/01-rangexor: first difference at token 4 (line 4, column 1): rangexor-c prints "), std::string::npos) << r.out;
     // Every row has its verdict; the empty instance has no sums to get wrong.
     const std::vector<row> rows = rows_of(judge({"rangexor-c", bin("planted-rangexor-no-spare-cells"), "--tests", small_tests}).out);
     ASSERT_EQ(rows.size(), 5u);
@@ -124,6 +126,34 @@ TEST(SolverJudge, ExitStatusAndMessageAreRunTimeErrors)
     ASSERT_EQ(rows.size(), 1u) << r.out;
     EXPECT_EQ(rows[0].verdict, "RTE");
     EXPECT_EQ(rows[0].message, "exit status 3: broken");
+}
+
+// The JSON report is valid whatever bytes a candidate writes, and gives them back: each
+// byte of a quoted text is the code point of its number. The candidate's error line (NUL,
+// a terminal-title escape, \377, an overlong UTF-8 form) reaches the message, and its
+// command carries a byte above 127; python3's json reader must take the report and find
+// both exactly.
+TEST(SolverJudge, JsonIsValidOnAnyBytes)
+{
+    if (support::run_process({"/bin/sh", "-c", "command -v python3"}, "").status != 0) {
+        GTEST_SKIP() << "python3 is not installed";
+    }
+    const std::string candidate = "printf 'x\\000\\033]0;t\\007\\377\\300\\200\\n' >&2; printf '\\377\\000\\033 7\\n'; exit 3 # \351";
+    const support::run_result r = judge({"tube-sort", candidate, "--tests", "01-tube-sort"});
+    ASSERT_EQ(r.status, 1) << r.err;
+    const std::string report = ::testing::TempDir() + "judge_bytes." + std::to_string(getpid()) + ".json";
+    {
+        std::ofstream(report, std::ios::binary) << r.out;
+    }
+    const std::string check =
+        "import json, sys\n"
+        "d = json.load(open(sys.argv[1], encoding='ascii'))\n"
+        "message = d['tests'][0]['message'].encode('latin-1')\n"
+        "assert message == b'exit status 3: x\\x00\\x1b]0;t\\x07\\xff\\xc0\\x80', message\n"
+        "assert d['candidate'].encode('latin-1').endswith(b'# \\xe9'), d['candidate']\n";
+    const support::run_result py = support::run_process({"/usr/bin/env", "python3", "-c", check, report}, "");
+    std::remove(report.c_str());
+    EXPECT_EQ(py.status, 0) << py.err << "\n" << r.out;
 }
 
 TEST(SolverJudge, MemoryLimit)

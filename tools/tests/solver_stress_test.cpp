@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "toolkit/problems.hpp"
 #include "toolkit/rng.hpp"
@@ -653,14 +654,24 @@ TEST(SolverStress, JsonReport)
     const support::run_result fail = tool_run::run("solver-stress", {"window-sum", bin("planted-window-sum-int32"), "--json"});
     ASSERT_EQ(fail.status, 1) << fail.err;
     EXPECT_EQ(fail.out.find('\n'), fail.out.size() - 1) << fail.out;
-    EXPECT_EQ(fail.out.rfind("{\"tool\": \"solver-stress\", \"program\": \"window-sum\"", 0), 0u) << fail.out;
-    for (const char* key : {"\"outcome\": \"failure\"", "\"case\": ", "\"made_by\": \"instance-gen window-sum --seed ",
-                            "\"instance\": \"", "\"expected\": \"", "\"got\": \"", "\"times\": {\"program\": "}) {
-        EXPECT_NE(fail.out.find(key), std::string::npos) << key << "\n" << fail.out;
+    const nlohmann::ordered_json failed = nlohmann::ordered_json::parse(fail.out, nullptr, false);
+    ASSERT_TRUE(failed.is_object()) << fail.out;
+    EXPECT_EQ(failed.begin().key(), "tool") << fail.out;
+    EXPECT_EQ(failed["tool"], "solver-stress") << fail.out;
+    EXPECT_EQ(failed["program"], "window-sum") << fail.out;
+    EXPECT_EQ(failed["outcome"], "failure") << fail.out;
+    EXPECT_TRUE(failed["case"].is_number()) << fail.out;
+    EXPECT_EQ(failed["made_by"].get<std::string>().rfind("instance-gen window-sum --seed ", 0), 0u) << fail.out;
+    for (const char* key : {"instance", "expected", "got"}) {
+        EXPECT_TRUE(failed[key].is_string()) << key << "\n" << fail.out;
     }
+    EXPECT_TRUE(failed["times"]["program"].is_number()) << fail.out;
     const support::run_result pass = tool_run::run("solver-stress", {"ring-walk", bin("ring-walk"), "--json", "--cases", "30"});
     EXPECT_EQ(pass.status, 0) << pass.err;
-    EXPECT_NE(pass.out.find("\"cases_run\": 30, \"domain\": \"statement\", \"outcome\": \"no difference\""), std::string::npos) << pass.out;
+    const nlohmann::json passed = nlohmann::json::parse(pass.out, nullptr, false);
+    EXPECT_EQ(passed["cases_run"], 30) << pass.out;
+    EXPECT_EQ(passed["domain"], "statement") << pass.out;
+    EXPECT_EQ(passed["outcome"], "no difference") << pass.out;
 }
 
 TEST(SolverStress, HelpIsOneScreenAndVersionOneLine)
