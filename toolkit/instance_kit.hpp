@@ -5,6 +5,7 @@
 // GTest-free: the tests, the benchmarks, instance-gen and solver-stress all use it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -28,6 +29,46 @@ struct shape_info {
     std::string_view name;
     std::string_view what;
 };
+
+// One row of a room's table of shapes: the enum value, its name and what it hits. The
+// table is the one place a shape gets its name, and the generator makes the value of the
+// row a name picks, whatever the order.
+template <class Shape>
+struct shape_entry {
+    Shape value;
+    std::string_view name;
+    std::string_view what;
+};
+
+// Whether a table of shapes lists its enum's values in the enum's order (0, 1, 2, ...,
+// so that the first row is the default shape and a shape's position in the list is its
+// value), each with a name of its own: what each room's static_assert holds.
+template <class Shape, std::size_t N>
+constexpr bool in_enum_order(const shape_entry<Shape> (&table)[N])
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (static_cast<std::size_t>(table[i].value) != i || table[i].name.empty()) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (table[j].name == table[i].name) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The names and descriptions of a table of shapes, in its order.
+template <class Shape, std::size_t N>
+std::vector<shape_info> shape_list(const shape_entry<Shape> (&table)[N])
+{
+    std::vector<shape_info> list;
+    for (const auto& row : table) {
+        list.push_back({row.name, row.what});
+    }
+    return list;
+}
 
 // The result of reading an instance text: the instance, or why the programs refuse it.
 template <class Instance>

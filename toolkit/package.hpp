@@ -1,16 +1,21 @@
 // What a problem package is: one problem's description as data (its name and sizes, its
-// programs and what each keeps to, its shapes, the programs that agree and where) and its
-// hooks on instance texts (generate, pick a size, judge, smaller). Each room's
-// problem/package.cpp fills one in; the registry (problems.hpp) lists them and is all the
-// tools see. room_package<Room> below turns a room's instance code (parse, make, keeps,
-// render, smaller, its judge) into the hooks, so a room writes only what is its own.
+// programs and what each keeps to, its shapes, the programs that agree and where, its
+// test recipe, the statement's limits) and its hooks on instance texts (generate, pick a
+// size, judge, smaller). Each room's problem/package.cpp declares one with
+// room_package<Room>({.problem = ..., ...}) below, every part a named field that the
+// compiler checks (an optional hook is given its function or no_hook, never left out);
+// room_package turns the room's instance code (parse, make, keeps, render, smaller, its
+// judge) into the hooks, so a room writes only what is its own. The registry
+// (problems.hpp) lists the packages and is all the tools see.
 // GTest-free.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,6 +27,7 @@
 namespace problems {
 
 using instance_kit::dims;
+using instance_kit::shape_entry;
 using instance_kit::shape_info;
 
 // Where a program's answers are more than one, whether an answer is one of them: nothing
@@ -74,7 +80,7 @@ struct program_info {
 struct problem_info {
     std::string_view name;                    // "range-xor"
     std::string_view solves;                  // one line
-    std::vector<std::string_view> programs;   // in the order of the suite (the registry fills it in)
+    std::vector<std::string_view> programs = {};   // in the order of the suite (the registry fills it in)
     std::string_view size;                    // what --size K[,K2] counts
     dims usual;                               // the default size
     dims largest;                             // the largest size instance-gen makes
@@ -87,7 +93,7 @@ struct problem_info {
 struct agreement {
     std::vector<std::string_view> programs;
     std::string_view where;
-    std::string_view shape;
+    std::string_view shape = {};
     bool (*holds)(std::string_view text);   // whether a text is an instance of the domain
 };
 
@@ -109,12 +115,49 @@ using candidate_visit = std::function<bool(const std::string& candidate)>;
 // answers in its own way (spare cells, W <= 0, odd n, ...) included.
 enum class domain { statement, program };
 
-// A problem's statement domain in one line (empty: the same as its programs' domains),
-// and its full size: the size of the large cases a stress run includes by default.
-struct statement_info {
-    std::string_view what;
+// One quantity of the problem's statement and its bounds, both inclusive, as a contest
+// statement gives them: "1 <= n <= 200000", "-2^31 <= a_i < 2^31" (upper 2^31 - 1). A
+// bound that is another quantity of the statement ("1 <= l <= n") names it in lower_is /
+// upper_is, and `lower` / `upper` then hold the widest value that quantity may take, so
+// that every bound can be read as a number. Where the statement gives no upper bound of
+// a count, it is the problem's full size (statement_limits::full).
+struct limit {
+    std::string_view name;            // as the statement writes it: "n", "a_i", "|s|"
+    std::int64_t lower = 0;
+    std::int64_t upper = 0;
+    std::string_view counts;          // what it counts, or what it is: "values", "each query's kind"
+    std::string_view lower_is = {};   // the quantity that is the lower bound, where one is
+    std::string_view upper_is = {};   // the quantity that is the upper bound, where one is
+    std::int64_t multiple_of = 1;     // 2: the quantity is even
+    std::string_view one_of = {};     // the tokens it may be, blank-separated ("= ^ | &"), for a symbol
+    std::string_view program = {};    // the one program the limit narrows further (empty: all of them)
+};
+
+// A problem's statement domain as data: its limits, the rules they do not say (such as
+// each colour on exactly two balls), what the programs' domain adds beyond them, and the
+// full size: the size of the large cases a stress run includes by default. The
+// generator's statement domain (to_statement), the validators and the README's table of
+// domains read the same limits.
+struct statement_limits {
+    std::vector<limit> limits;
+    std::vector<std::string_view> rules = {};
+    std::string_view program_adds;    // the edges of the programs' domain, in a few words
     dims full;
 };
+
+// A package's statement domain: its limits, and `what`, the limits in one line where the
+// room narrows its programs' domain to them (empty: the statement domain is the same as
+// the programs' domains).
+struct statement_info : statement_limits {
+    std::string what;
+};
+
+// A bound as a statement writes it: powers of ten and two in their short forms.
+std::string bound_text(std::int64_t v);
+// One limit in a line: "1 <= n <= 200000", "op one of = ^ | & (...)".
+std::string limit_text(const limit& l);
+// A statement's limits in a line, for `program` (empty: those of every program), joined by "; ".
+std::string limits_text(const statement_limits& s, std::string_view program = {});
 
 // A package's hooks. `program` is the position of a program in the package's list (a
 // problem as a whole is read as its first program, whose reader accepts its instances);
@@ -145,20 +188,33 @@ struct recipe_case {
     dims size;
 };
 
+// A smaller full size for the program or shape `name`.
+struct size_for {
+    std::string_view name;
+    dims size;
+};
+
+// An example that runs on a program outside its domain, so the program gets no sample
+// test of it.
+struct example_for {
+    std::string_view program;
+    std::string_view example;   // its stem: "quadsplit.negative"
+};
+
 // The fixed test set that solver-judge runs and instance-gen --testdata writes
 // (toolkit/recipe.hpp makes it): the room's examples that run on the program as sample
 // tests (those scripts/examples.py runs on it; never one it refuses), then the small edge
-// cases, every shape at the full size, and the full-size extremes.
+// cases, every shape at the full size, and the full-size extremes. A shape or program a
+// recipe names that is not the package's is refused (recipe.hpp's recipe_faults).
 struct test_recipe {
     std::string_view program;                    // the program a problem as a whole is judged by
     std::vector<recipe_case> small;              // small edge cases
     dims full;                                   // the full size: every shape is made at it
     // A smaller full size for a program (its cost), or for a shape whose instances are
     // smaller anyway (so that the test's name gives its real size).
-    std::vector<std::pair<std::string_view, dims>> full_for;
-    std::vector<recipe_case> extremes;           // full-size cases with extreme dimensions
-    // (program, example stem): examples that run on a program outside its domain.
-    std::vector<std::pair<std::string_view, std::string_view>> samples_not_for;
+    std::vector<size_for> full_for = {};
+    std::vector<recipe_case> extremes = {};      // full-size cases with extreme dimensions
+    std::vector<example_for> samples_not_for = {};
 };
 
 struct package {
@@ -202,43 +258,112 @@ struct no_facts {};
 template <class Instance, class Shape, instance_kit::parsed<Instance> (*Parse)(std::string_view),
           std::string (*Render)(const Instance&), bool (*Smaller)(const Instance&, const emit<Instance>&)>
 struct one_program_code : instance_code<no_facts, Instance, Shape, Render, Smaller> {
-    static instance_kit::parsed<Instance> parse(std::string_view text, no_facts) { return Parse(text); }
-    static bool keeps(const Instance&, Shape, no_facts) { return true; }
+    static instance_kit::parsed<Instance> parse(std::string_view text, const no_facts&) { return Parse(text); }
+    static bool keeps(const Instance&, Shape, const no_facts&) { return true; }
 };
 
-// A room's package from its instance code. Room gives (most of it through
-// instance_code or one_program_code), for its `instance`, its `shape` enum (in the order
-// of `shapes`) and its `program` facts (one per program, in the order of `programs`):
-//   static instance_kit::parsed<instance> parse(std::string_view text, const program&);
-//   static instance make(support::rng&, dims size, shape, const program&);
-//   static dims pick_size(support::rng&, dims limit);
-//   static bool keeps(const instance&, shape, const program&);   // inside the program's
-//                                                                 // domain and the shape's
-//   static std::string render(const instance&);
-//   static bool smaller(const instance&, const emit<instance>&);
-//   static verdict judge(const instance&, const program&);       // of a well-formed text
+// What a room's code must give, for its `instance`, its `shape` enum and its `program`
+// facts (most of it through instance_code or one_program_code):
+//   parse(text, program)           the text read as the program reads it
+//   make(rng, size, shape, program) an instance of the shape inside the program's domain
+//   pick_size(rng, limit)          a random size for one randomized case
+//   keeps(instance, shape, program) inside the program's domain and the shape's
+//   render(instance), smaller(instance, emit)
+//   judge(instance, program)       the verdict on a well-formed text
 template <class Room>
-package room_package(problem_info problem, const std::vector<program_entry<typename Room::program>>& programs,
-                     std::vector<shape_info> shapes, std::vector<agreement> agreements, test_recipe recipe = {})
+concept room_code = requires(std::string_view text, const typename Room::program& f, support::rng& g, dims size,
+                             typename Room::shape s, const typename Room::instance& in,
+                             const emit<typename Room::instance>& e) {
+    { Room::parse(text, f) } -> std::same_as<instance_kit::parsed<typename Room::instance>>;
+    { Room::make(g, size, s, f) } -> std::same_as<typename Room::instance>;
+    { Room::pick_size(g, size) } -> std::same_as<dims>;
+    { Room::keeps(in, s, f) } -> std::same_as<bool>;
+    { Room::render(in) } -> std::same_as<std::string>;
+    { Room::smaller(in, e) } -> std::same_as<bool>;
+    { Room::judge(in, f) } -> std::same_as<verdict>;
+};
+
+// Said in place of a hook a room does not have.
+struct no_hook_t {
+    explicit constexpr no_hook_t() = default;
+};
+inline constexpr no_hook_t no_hook{};
+
+// An optional hook of a room: its function, or no_hook. There is no default: a
+// declaration that leaves a hook out does not compile, and neither does one that names a
+// function that does not exist (a misspelt name) or one of another type.
+template <class F>
+class optional_hook {
+public:
+    constexpr optional_hook(F f) : f_(f) {}
+    constexpr optional_hook(no_hook_t) {}
+    optional_hook() = delete;
+    optional_hook(std::nullptr_t) = delete;   // no_hook says it
+    constexpr F get() const { return f_; }
+    constexpr explicit operator bool() const { return f_ != nullptr; }
+
+private:
+    F f_ = nullptr;
+};
+
+// The optional hooks of a room, each named in its declaration with its function or
+// no_hook:
+//  - to_statement: an instance of the program's domain brought into the statement domain,
+//    in place (no_hook: the statement domain is the programs' own);
+//  - make_large: a large instance of the size given with extreme values, of either domain
+//    (no_hook: the first shape at that size);
+//  - all: every instance up to `limit` when there are at most `most`, else none (no_hook:
+//    the domain is sampled, never listed).
+template <class Room>
+struct room_hooks {
+    using instance = typename Room::instance;
+    using program = typename Room::program;
+    optional_hook<void (*)(instance&, const program&)> to_statement;
+    optional_hook<instance (*)(support::rng&, dims size, domain, const program&)> make_large;
+    optional_hook<std::vector<instance> (*)(dims limit, std::size_t most)> all;
+};
+
+// A room's package as it declares it, every part by name: the problem, its programs with
+// the room's facts about each (in the suite's order), its table of shapes (the first is
+// the default), the agreements, the test recipe, the statement's limits and the optional
+// hooks.
+template <class Room>
+struct room_declaration {
+    problem_info problem;
+    std::vector<program_entry<typename Room::program>> programs;
+    std::span<const instance_kit::shape_entry<typename Room::shape>> shapes;
+    std::vector<agreement> agreements;
+    test_recipe recipe;
+    statement_limits statement;
+    room_hooks<Room> hooks;
+};
+
+// A room's package from its declaration and its instance code (room_code above).
+template <room_code Room>
+package room_package(room_declaration<Room> d)
 {
     using instance = typename Room::instance;
     using shape = typename Room::shape;
-    package p{std::move(problem), {}, std::move(shapes), std::move(agreements), {}, std::move(recipe), {}};
-    if constexpr (requires { Room::statement; }) {
-        p.statement.what = Room::statement;
+    using program = typename Room::program;
+    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, std::move(d.recipe), {}};
+    std::vector<shape> shape_values;
+    for (const auto& s : d.shapes) {
+        p.shapes.push_back({s.name, s.what});
+        shape_values.push_back(s.value);
     }
-    if constexpr (requires { Room::full; }) {
-        p.statement.full = Room::full;
-    } else {
-        p.statement.full = p.problem.largest;
+    static_cast<statement_limits&>(p.statement) = std::move(d.statement);
+    if (d.hooks.to_statement) {
+        p.statement.what = limits_text(p.statement);
     }
-    std::vector<typename Room::program> facts;
-    for (const auto& entry : programs) {
+    std::vector<program> facts;
+    for (const auto& entry : d.programs) {
         p.programs.push_back(entry.info);
         facts.push_back(entry.facts);
     }
-    p.hooks.generate = [facts](std::size_t program, support::rng& g, dims size, std::size_t s) {
-        return Room::render(Room::make(g, size, static_cast<shape>(s), facts.at(program)));
+    // A shape's position in the table names it; the table gives its value.
+    const auto shape_at = [shape_values](std::size_t s) { return shape_values.at(s); };
+    p.hooks.generate = [facts, shape_at](std::size_t program, support::rng& g, dims size, std::size_t s) {
+        return Room::render(Room::make(g, size, shape_at(s), facts.at(program)));
     };
     p.hooks.pick_size = [](support::rng& g, dims limit) { return Room::pick_size(g, limit); };
     p.hooks.judge = [facts](std::size_t program, std::string_view text) {
@@ -246,17 +371,19 @@ package room_package(problem_info problem, const std::vector<program_entry<typen
         const auto parsed = Room::parse(text, f);
         return parsed.instance ? Room::judge(*parsed.instance, f) : refused(parsed.why);
     };
-    p.hooks.smaller = [facts](std::size_t program, std::size_t s, std::string_view text, const candidate_visit& visit) {
+    p.hooks.smaller = [facts, shape_at](std::size_t program, std::size_t s, std::string_view text,
+                                        const candidate_visit& visit) {
         const auto& f = facts.at(program);
         const auto parsed = Room::parse(text, f);
         return parsed.instance && Room::smaller(*parsed.instance, [&](const instance& c) {
-                   return Room::keeps(c, static_cast<shape>(s), f) && visit(Room::render(c));
+                   return Room::keeps(c, shape_at(s), f) && visit(Room::render(c));
                });
     };
     // Into the statement domain, where the room narrows it.
-    const auto into = [](instance& in, const typename Room::program& f) {
-        if constexpr (requires { Room::to_statement(in, f); }) {
-            Room::to_statement(in, f);
+    const auto to_statement = d.hooks.to_statement.get();
+    const auto into = [to_statement](instance& in, const program& f) {
+        if (to_statement) {
+            to_statement(in, f);
         }
     };
     p.hooks.into_statement = [facts, into](std::size_t program, std::string_view text) -> std::optional<std::string> {
@@ -270,38 +397,34 @@ package room_package(problem_info problem, const std::vector<program_entry<typen
     };
     // The candidates of the statement domain: each brought into it and kept when it is
     // still in the program's domain and the shape's.
-    p.hooks.smaller_in = [facts, into](std::size_t program, std::size_t s, domain d, std::string_view text,
-                                       const candidate_visit& visit) {
+    p.hooks.smaller_in = [facts, into, shape_at](std::size_t program, std::size_t s, domain dom, std::string_view text,
+                                                 const candidate_visit& visit) {
         const auto& f = facts.at(program);
         const auto parsed = Room::parse(text, f);
         return parsed.instance && Room::smaller(*parsed.instance, [&](const instance& c) {
-                   if (d == domain::program) {
-                       return Room::keeps(c, static_cast<shape>(s), f) && visit(Room::render(c));
+                   if (dom == domain::program) {
+                       return Room::keeps(c, shape_at(s), f) && visit(Room::render(c));
                    }
                    instance t = c;
                    into(t, f);
-                   return Room::keeps(t, static_cast<shape>(s), f) && visit(Room::render(t));
+                   return Room::keeps(t, shape_at(s), f) && visit(Room::render(t));
                });
     };
-    p.hooks.large = [facts, into](std::size_t program, support::rng& g, dims full, domain d) {
+    const auto make_large = d.hooks.make_large.get();
+    p.hooks.large = [facts, into, make_large, shape_at](std::size_t program, support::rng& g, dims full, domain dom) {
         const auto& f = facts.at(program);
-        instance in = [&] {
-            if constexpr (requires { Room::make_large(g, full, d, f); }) {
-                return Room::make_large(g, full, d, f);
-            } else {
-                return Room::make(g, full, shape{}, f);
-            }
-        }();
-        if (d == domain::statement) {
+        instance in = make_large ? make_large(g, full, dom, f) : Room::make(g, full, shape_at(0), f);
+        if (dom == domain::statement) {
             into(in, f);
         }
         return Room::render(in);
     };
-    p.hooks.enumerate = [facts, into](std::size_t program, dims limit, domain d, std::size_t most) {
+    const auto all = d.hooks.all.get();
+    p.hooks.enumerate = [facts, into, all](std::size_t program, dims limit, domain dom, std::size_t most) {
         std::vector<std::string> texts;
-        if constexpr (requires { Room::all(limit, most); }) {
-            for (instance& in : Room::all(limit, most)) {
-                if (d == domain::statement) {
+        if (all) {
+            for (instance& in : all(limit, most)) {
+                if (dom == domain::statement) {
                     into(in, facts.at(program));
                 }
                 texts.push_back(Room::render(in));

@@ -3,6 +3,7 @@
 #include "toolkit/answers.hpp"
 
 #include <algorithm>
+#include <bit>
 
 // The problem packages, one line each, in the suite's order.
 #include "range_xor/problem/package.hpp"
@@ -167,6 +168,17 @@ bool smaller(const target& t, std::size_t shape, std::string_view input, const c
 
 const statement_info& statement(const problem_info& p) { return package_of(p).statement; }
 
+std::vector<limit> limits_for(const target& t)
+{
+    std::vector<limit> out;
+    for (const limit& l : statement(*t.problem).limits) {
+        if (l.program.empty() || (t.program && l.program == t.program->name)) {
+            out.push_back(l);
+        }
+    }
+    return out;
+}
+
 dims full_size(const target& t)
 {
     const dims full = statement(*t.problem).full, top = largest(t);
@@ -234,6 +246,81 @@ std::optional<std::string> judged_fault(const verdict& v, std::string_view input
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+std::string bound_text(std::int64_t v)
+{
+    // 10^k and +-2^k for the round bounds statements write so; other numbers in full.
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::string sign = v < 0 ? "−" : "";
+    if (magnitude >= (std::uint64_t{1} << 15) && (magnitude & (magnitude - 1)) == 0) {
+        return sign + "2^" + std::to_string(std::countr_zero(magnitude));
+    }
+    std::uint64_t power = 1000000;
+    for (int k = 6; k <= 18; ++k, power *= 10) {
+        if (magnitude == power) {
+            return sign + "10^" + std::to_string(k);
+        }
+    }
+    return sign + std::to_string(magnitude);
+}
+
+std::string limit_text(const limit& l)
+{
+    if (!l.one_of.empty()) {
+        return std::string(l.name) + " one of " + std::string(l.one_of);
+    }
+    std::string text = (l.lower_is.empty() ? bound_text(l.lower) : std::string(l.lower_is)) + " ≤ " +
+                       std::string(l.name);
+    if (!l.upper_is.empty()) {
+        text += " ≤ " + std::string(l.upper_is);
+    } else if (const auto above = static_cast<std::uint64_t>(l.upper) + 1;
+               l.upper >= (std::int64_t{1} << 15) - 1 && std::has_single_bit(above)) {
+        text += " < 2^" + std::to_string(std::countr_zero(above));   // 2^31 - 1 as "< 2^31"
+    } else {
+        text += " ≤ " + bound_text(l.upper);
+    }
+    if (l.multiple_of == 2) {
+        text += ", even";
+    } else if (l.multiple_of > 2) {
+        text += ", a multiple of " + std::to_string(l.multiple_of);
+    }
+    return text;
+}
+
+std::string limits_text(const statement_limits& s, std::string_view program)
+{
+    std::string text;
+    const auto add = [&](const limit& l, std::string_view separator) {
+        text += (text.empty() ? "" : std::string(separator)) + limit_text(l);
+    };
+    for (const limit& l : s.limits) {
+        if (l.program.empty()) {
+            add(l, "; ");
+        }
+    }
+    // The limits of one program, after the problem's, grouped by program.
+    std::vector<std::string_view> narrowed;
+    for (const limit& l : s.limits) {
+        if (!l.program.empty() && (program.empty() || l.program == program) &&
+            std::find(narrowed.begin(), narrowed.end(), l.program) == narrowed.end()) {
+            narrowed.push_back(l.program);
+        }
+    }
+    for (const std::string_view p : narrowed) {
+        text += "; " + std::string(p) + ": ";
+        bool first = true;
+        for (const limit& l : s.limits) {
+            if (l.program == p) {
+                text += (first ? "" : ", ") + limit_text(l);
+                first = false;
+            }
+        }
+    }
+    for (const std::string_view rule : s.rules) {
+        text += "; " + std::string(rule);
+    }
+    return text;
 }
 
 // Bytes as a C string literal body, cut after `limit` bytes.

@@ -80,6 +80,10 @@ std::optional<std::string> judged_fault(const verdict& v, std::string_view input
 // extreme values), and every instance up to `limit` when there are at most `most`
 // (empty otherwise).
 const statement_info& statement(const problem_info& p);
+// The statement's limits that hold for a target: the problem's, and a program's own where
+// it narrows them (a problem as a whole: the problem's only). A quantity narrowed for the
+// program appears twice; both hold.
+std::vector<limit> limits_for(const target& t);
 dims full_size(const target& t);
 std::string generate(const target& t, std::uint64_t seed, dims size, std::size_t shape, domain d);
 std::optional<std::string> into_statement(const target& t, std::string_view text);

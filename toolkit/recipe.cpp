@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace problems {
 
@@ -56,6 +57,45 @@ const test_recipe& recipe(const problem_info& p)
     return packages().front()->recipe;   // every problem is one package's
 }
 
+std::vector<std::string> recipe_faults(const package& p)
+{
+    std::vector<std::string> faults;
+    const auto program = [&](std::string_view name) {
+        return std::any_of(p.programs.begin(), p.programs.end(), [&](const program_info& q) { return q.name == name; });
+    };
+    const auto shape = [&](std::string_view name) {
+        return std::any_of(p.shapes.begin(), p.shapes.end(), [&](const shape_info& s) { return s.name == name; });
+    };
+    const test_recipe& r = p.recipe;
+    const std::string whose = std::string(p.problem.name) + "'s test recipe names ";
+    if (!program(r.program)) {
+        faults.push_back(whose + "the program '" + std::string(r.program) + "', which is not the problem's");
+    }
+    for (const auto* cases : {&r.small, &r.extremes}) {
+        for (const recipe_case& c : *cases) {
+            if (!shape(c.shape)) {
+                faults.push_back(whose + "the shape '" + std::string(c.shape) + "', which the problem does not have");
+            }
+        }
+    }
+    for (const size_for& f : r.full_for) {
+        if (!program(f.name) && !shape(f.name)) {
+            faults.push_back(whose + "'" + std::string(f.name) + "' for a full size: no program or shape of the problem");
+        }
+    }
+    const std::string room = room_of(p.problem);
+    for (const example_for& x : r.samples_not_for) {
+        if (!program(x.program)) {
+            faults.push_back(whose + "the program '" + std::string(x.program) + "', which is not the problem's");
+        }
+        if (std::none_of(example_inputs().begin(), example_inputs().end(),
+                         [&](const example_input& e) { return e.room == room && e.stem == x.example; })) {
+            faults.push_back(whose + "the example '" + std::string(x.example) + "', which the room does not have");
+        }
+    }
+    return faults;
+}
+
 target judged_program(const target& t)
 {
     return t.program ? t : *find(recipe(*t.problem).program);
@@ -75,9 +115,10 @@ std::vector<test_spec> test_set(const target& program)
     std::size_t k = 0;
     const std::string room = room_of(p);
     for (const example_input& e : example_inputs()) {
-        const auto excluded = std::find(r.samples_not_for.begin(), r.samples_not_for.end(),
-                                        std::pair<std::string_view, std::string_view>{program.name(), e.stem});
-        if (e.room != room || !e.runs_on(program.name()) || excluded != r.samples_not_for.end()) {
+        const bool excluded = std::any_of(r.samples_not_for.begin(), r.samples_not_for.end(), [&](const example_for& x) {
+            return x.program == program.name() && x.example == e.stem;
+        });
+        if (e.room != room || !e.runs_on(program.name()) || excluded) {
             continue;
         }
         test_spec t;
@@ -91,16 +132,22 @@ std::vector<test_spec> test_set(const target& program)
 
     const dims top = largest(program);
     dims full = capped(r.full, top);
-    for (const auto& [name, d] : r.full_for) {
-        if (name == program.name()) {
-            full = capped(d, top);
+    for (const size_for& f : r.full_for) {
+        if (f.name == program.name()) {
+            full = capped(f.size, top);
         }
     }
     k = 0;
     auto add = [&](std::string_view shape, dims size, test_group group) {
         test_spec t;
         t.group = group;
-        t.shape = shape_index(p, shape).value_or(0);
+        const auto index = shape_index(p, shape);
+        if (!index) {
+            // recipe_faults reports it, and the registry's test holds every recipe to it.
+            throw std::logic_error(std::string(p.name) + "'s test recipe names the shape '" + std::string(shape) +
+                                   "', which the problem does not have");
+        }
+        t.shape = *index;
         t.size = capped(size, top);
         t.seed = ++k;
         t.name = "secret/" + two_digits(k) + "-" + std::string(shape) + "-" + size_name(p, t.size);
@@ -111,9 +158,9 @@ std::vector<test_spec> test_set(const target& program)
     }
     for (const shape_info& s : shapes(p)) {
         dims size = full;
-        for (const auto& [name, d] : r.full_for) {
-            if (name == s.name) {
-                size = capped(d, full);
+        for (const size_for& f : r.full_for) {
+            if (f.name == s.name) {
+                size = capped(f.size, full);
             }
         }
         add(s.name, size, test_group::full);

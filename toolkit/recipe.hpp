@@ -19,6 +19,11 @@ namespace problems {
 // The problem's recipe, from its package.
 const test_recipe& recipe(const problem_info& p);
 
+// What is wrong with a package's recipe: a shape, program or example it names that the
+// package does not have (one line each; none when it is sound). test_set refuses a
+// recipe with an unknown shape, and the registry's test holds every recipe to this.
+std::vector<std::string> recipe_faults(const package& p);
+
 // An example input embedded from a room's examples/ folder.
 struct example_input {
     std::string_view room;      // "range_xor"

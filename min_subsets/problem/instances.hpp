@@ -18,11 +18,16 @@ inline std::string render(const instance& in) { return std::to_string(in.n) + "\
 
 enum class shape { any };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::any, "any", "n itself (0 .. 26): the whole instance"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"any", "n itself (0 .. 26): the whole instance"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

@@ -19,7 +19,7 @@ struct room : problems::one_program_code<min_subsets_instances::instance, min_su
                                         min_subsets_instances::smaller> {
     // The plain loop answers below first_stored_n; the largest n have their outputs stored
     // (written by the plain loop; the slow test re-derives them).
-    static problems::verdict judge(const instance& in, problems::no_facts)
+    static problems::verdict judge(const instance& in, const problems::no_facts&)
     {
         if (in.n < min_subsets_oracle::first_stored_n) {
             return problems::expected(min_subsets_oracle::output(in.n));
@@ -32,7 +32,7 @@ struct room : problems::one_program_code<min_subsets_instances::instance, min_su
         return problems::too_slow();
     }
     // n is the whole instance: no randomness and no shape.
-    static instance make(support::rng&, dims size, shape, problems::no_facts)
+    static instance make(support::rng&, dims size, shape, const problems::no_facts&)
     {
         return min_subsets_instances::make(size.first);
     }
@@ -58,27 +58,40 @@ struct room : problems::one_program_code<min_subsets_instances::instance, min_su
 
 const problems::package& package()
 {
-    static const problems::package p = problems::room_package<room>(
-        {"min-subsets", "smallest subsets of 1..n that pass a doubling test", {}, "N: n itself", {8, 0}, {26, 0}, false,
-         {26, 0}},
-        {{{"min-subsets", "n in 0 .. 26"}, {}}}, min_subsets_instances::shapes(), {},
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "min-subsets",
+                    .solves = "smallest subsets of 1..n that pass a doubling test",
+                    .size = "N: n itself",
+                    .usual = {8, 0},
+                    .largest = {26, 0},
+                    .random_limit = {26, 0}},
+        .programs = {{.info = {.name = "min-subsets", .domain = "n in 0 .. 26"}, .facts = {}}},
+        .shapes = min_subsets_instances::shape_table,
+        .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"min-subsets",
-         {{"any", {0, 0}},
-          {"any", {1, 0}},
-          {"any", {2, 0}},
-          {"any", {3, 0}},
-          {"any", {4, 0}},
-          {"any", {5, 0}},
-          {"any", {7, 0}},
-          {"any", {10, 0}},
-          {"any", {13, 0}},
-          {"any", {16, 0}}},
-         {26, 0},
-         {},
-         {{"any", {20, 0}}, {"any", {23, 0}}, {"any", {24, 0}}, {"any", {25, 0}}},
-         {}});
+        .recipe = {.program = "min-subsets",
+                   .small = {{.shape = "any", .size = {0, 0}},
+                             {.shape = "any", .size = {1, 0}},
+                             {.shape = "any", .size = {2, 0}},
+                             {.shape = "any", .size = {3, 0}},
+                             {.shape = "any", .size = {4, 0}},
+                             {.shape = "any", .size = {5, 0}},
+                             {.shape = "any", .size = {7, 0}},
+                             {.shape = "any", .size = {10, 0}},
+                             {.shape = "any", .size = {13, 0}},
+                             {.shape = "any", .size = {16, 0}}},
+                   .full = {26, 0},
+                   .extremes = {{.shape = "any", .size = {20, 0}},
+                                {.shape = "any", .size = {23, 0}},
+                                {.shape = "any", .size = {24, 0}},
+                                {.shape = "any", .size = {25, 0}}}},
+        // The statement is the program's domain.
+        .statement = {.limits = {{.name = "n", .lower = 0, .upper = 26, .counts = "the set 1 .. n"}},
+                      .program_adds = "nothing: the same domain",
+                      .full = {26, 0}},
+        .hooks = {.to_statement = problems::no_hook, .make_large = problems::no_hook, .all = room::all},
+    });
     return p;
 }
 

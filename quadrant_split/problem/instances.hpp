@@ -41,20 +41,25 @@ inline bool within_b_bounds(const instance& p)
 
 enum class shape { mixed, distinct, many_equal, extremes, diagonal, one_column, copies, even };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::mixed, "mixed", "a few values per axis (long runs of equal first and of equal second values), copies of "
+                            "earlier points, 32-bit limits, values around 1000000000, small negatives"},
+    {shape::distinct, "distinct", "the benchmark's random points: both coordinates uniform in [0, 10^9]"},
+    {shape::many_equal, "many-equal", "the benchmark's many equal values: both coordinates in [0, h], h = n/15 (3 .. 999)"},
+    {shape::extremes, "extremes", "coordinates at the 32-bit limits, around 1000000000 and negative"},
+    {shape::diagonal, "diagonal", "points on a rising or a falling diagonal, in any order"},
+    {shape::one_column, "one-column", "every point with one first value, or every point with one second value"},
+    {shape::copies, "copies", "a few distinct points, each many times"},
+    {shape::even, "even", "like mixed with n rounded down to even, within quadsplit-b's bounds: where all three "
+                          "programs print the same"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"mixed", "a few values per axis (long runs of equal first and of equal second values), copies of "
-                  "earlier points, 32-bit limits, values around 1000000000, small negatives"},
-        {"distinct", "the benchmark's random points: both coordinates uniform in [0, 10^9]"},
-        {"many-equal", "the benchmark's many equal values: both coordinates in [0, h], h = n/15 (3 .. 999)"},
-        {"extremes", "coordinates at the 32-bit limits, around 1000000000 and negative"},
-        {"diagonal", "points on a rising or a falling diagonal, in any order"},
-        {"one-column", "every point with one first value, or every point with one second value"},
-        {"copies", "a few distinct points, each many times"},
-        {"even", "like mixed with n rounded down to even, within quadsplit-b's bounds: where all three "
-                 "programs print the same"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

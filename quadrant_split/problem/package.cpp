@@ -37,11 +37,8 @@ struct room : problems::instance_code<program_facts, quadsplit_instances::instan
     {
         return quadsplit_instances::keeps(in, s) && (!p.bounded || quadsplit_instances::within_b_bounds(in));
     }
-    // A contestant's statement: half the points is a whole number of them. An odd n is
-    // each program's own edge.
-    static constexpr std::string_view statement =
-        "n even; coordinates signed 32-bit (quadsplit-b: first values >= 0, second values <= 1000000000)";
-    static constexpr dims full = {200000, 0};
+    // Into the statement's limits (the package's declaration below): half the points is
+    // a whole number of them. An odd n is each program's own edge.
     static void to_statement(instance& in, const program&)
     {
         if (in.size() % 2 != 0) {
@@ -81,41 +78,71 @@ bool even_and_bounded(std::string_view text)
 const problems::package& package()
 {
     using quadsplit_instances::reader;
-    static const problems::package p = problems::room_package<room>(
-        {"quadrant-split", "half-size subsets cut out by a closed lower-left quadrant", {}, "N: n points", {8, 0},
-         {10000000, 0}, false, {36, 0}},
-        {
-            {{"quadsplit-a", "any signed 32-bit coordinates and any n (an odd n prints 0)"},
-             {reader::stops_at_odd_n, false, quadsplit_oracle::expected_a}},
-            {{"quadsplit-b",
-              "first values >= 0 and second values <= 1000000000, where its answer is the quadrant count"},
-             {reader::reads_all, true, quadsplit_oracle::expected_floor_half}},
-            {{"quadsplit-c", "any signed 32-bit coordinates; at most 3000 points (its cost is cubic)", 3000},
-             {reader::reads_all, false, quadsplit_oracle::expected_floor_half}},
-        },
-        quadsplit_instances::shapes(),
-        {
-            {{"quadsplit-a", "quadsplit-b", "quadsplit-c"}, "even n, first values >= 0 and second values <= 1000000000",
-             "even", even_and_bounded},
-            {{"quadsplit-b", "quadsplit-c"}, "first values >= 0 and second values <= 1000000000, any n", "", bounded},
-        },
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "quadrant-split",
+                    .solves = "half-size subsets cut out by a closed lower-left quadrant",
+                    .size = "N: n points",
+                    .usual = {8, 0},
+                    .largest = {10000000, 0},
+                    .random_limit = {36, 0}},
+        .programs =
+            {
+                {.info = {.name = "quadsplit-a", .domain = "any signed 32-bit coordinates and any n (an odd n prints 0)"},
+                 .facts = {.reader = reader::stops_at_odd_n, .bounded = false, .oracle = quadsplit_oracle::expected_a}},
+                {.info = {.name = "quadsplit-b",
+                          .domain = "first values >= 0 and second values <= 1000000000, where its answer is the "
+                                    "quadrant count"},
+                 .facts = {.reader = reader::reads_all, .bounded = true, .oracle = quadsplit_oracle::expected_floor_half}},
+                {.info = {.name = "quadsplit-c",
+                          .domain = "any signed 32-bit coordinates; at most 3000 points (its cost is cubic)",
+                          .largest = 3000},
+                 .facts = {.reader = reader::reads_all, .bounded = false, .oracle = quadsplit_oracle::expected_floor_half}},
+            },
+        .shapes = quadsplit_instances::shape_table,
+        .agreements =
+            {
+                {.programs = {"quadsplit-a", "quadsplit-b", "quadsplit-c"},
+                 .where = "even n, first values >= 0 and second values <= 1000000000",
+                 .shape = "even",
+                 .holds = even_and_bounded},
+                {.programs = {"quadsplit-b", "quadsplit-c"},
+                 .where = "first values >= 0 and second values <= 1000000000, any n",
+                 .holds = bounded},
+            },
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"quadsplit-a",
-         {{"mixed", {0, 0}},
-          {"mixed", {1, 0}},
-          {"mixed", {2, 0}},
-          {"extremes", {3, 0}},
-          {"copies", {4, 0}},
-          {"one-column", {6, 0}},
-          {"diagonal", {7, 0}},
-          {"even", {10, 0}},
-          {"mixed", {51, 0}}},
-         {200000, 0},
-         {{"quadsplit-c", {300, 0}}},
-         {{"mixed", {199999, 0}}},
-         // negative first values, a second value above 1000000000: outside quadsplit-b's bounds
-         {{"quadsplit-b", "quadsplit.negative"}, {"quadsplit-b", "quadsplit.sentinel"}}});
+        .recipe = {.program = "quadsplit-a",
+                   .small = {{.shape = "mixed", .size = {0, 0}},
+                             {.shape = "mixed", .size = {1, 0}},
+                             {.shape = "mixed", .size = {2, 0}},
+                             {.shape = "extremes", .size = {3, 0}},
+                             {.shape = "copies", .size = {4, 0}},
+                             {.shape = "one-column", .size = {6, 0}},
+                             {.shape = "diagonal", .size = {7, 0}},
+                             {.shape = "even", .size = {10, 0}},
+                             {.shape = "mixed", .size = {51, 0}}},
+                   .full = {200000, 0},
+                   .full_for = {{.name = "quadsplit-c", .size = {300, 0}}},
+                   .extremes = {{.shape = "mixed", .size = {199999, 0}}},
+                   // negative first values, a second value above 1000000000: outside quadsplit-b's bounds
+                   .samples_not_for = {{.program = "quadsplit-b", .example = "quadsplit.negative"},
+                                       {.program = "quadsplit-b", .example = "quadsplit.sentinel"}}},
+        // A contestant's statement: an even number of points with 32-bit coordinates (and
+        // quadsplit-b's bounds, where its answer is the quadrant count); n up to the full
+        // size of the stress runs, and quadsplit-c's cost limit.
+        .statement = {.limits = {{.name = "n", .lower = 0, .upper = 200000, .counts = "points", .multiple_of = 2},
+                                 {.name = "x_i", .lower = INT32_MIN, .upper = INT32_MAX, .counts = "each first value"},
+                                 {.name = "y_i", .lower = INT32_MIN, .upper = INT32_MAX, .counts = "each second value"},
+                                 {.name = "x_i", .lower = quadsplit_instances::b_first_floor, .upper = INT32_MAX,
+                                  .counts = "each first value", .program = "quadsplit-b"},
+                                 {.name = "y_i", .lower = INT32_MIN, .upper = quadsplit_instances::b_second_ceiling,
+                                  .counts = "each second value", .program = "quadsplit-b"},
+                                 {.name = "n", .lower = 0, .upper = 3000, .counts = "points", .multiple_of = 2,
+                                  .program = "quadsplit-c"}},
+                      .program_adds = "odd n",
+                      .full = {200000, 0}},
+        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+    });
     return p;
 }
 

@@ -45,23 +45,28 @@ inline std::int64_t cells(std::int64_t n) { return rangexor_validator::padded(n)
 
 enum class shape { mixed, spare_cells, high_bits, odd_queries, narrow, bench_mixed, long_assign, long_flip };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::mixed, "mixed", "values over all 32 bits, around bits 15 and 17, small and negative; sums, assignments, "
+                            "every operator, unknown operators and kinds; ranges into the spare cells, past the "
+                            "padding and below 1; a few empty ranges"},
+    {shape::spare_cells, "spare-cells", "ranges over cell 0, the spare cells n+1 .. u-1 and past them, updates of spare cells"},
+    {shape::high_bits, "high-bits", "values and operands around bits 15 and 17, negative and at the 32-bit limits: where "
+                                    "the 15- and 17-plane revisions differ"},
+    {shape::odd_queries, "odd-queries", "operators other than = ^ | &, query kinds other than 1, 2, 3, empty ranges (l > r)"},
+    {shape::narrow, "narrow", "values and operands in [0, 2^15), n <= 32766: where all five revisions print the same"},
+    {shape::bench_mixed, "bench-mixed", "the benchmark's mix: values below 2^17, half sums, a quarter assignments, a quarter "
+                                        "= ^ | & with operands below 2^17, over random ranges inside 1 .. n"},
+    {shape::long_assign, "long-assign", "the benchmark's untagged-assignment load: values below 2^15, assignments over long "
+                                        "ranges (first tenth to last tenth) alternating with sums over them"},
+    {shape::long_flip, "long-flip", "the same with flips (^) in place of the assignments"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"mixed", "values over all 32 bits, around bits 15 and 17, small and negative; sums, assignments, "
-                  "every operator, unknown operators and kinds; ranges into the spare cells, past the "
-                  "padding and below 1; a few empty ranges"},
-        {"spare-cells", "ranges over cell 0, the spare cells n+1 .. u-1 and past them, updates of spare cells"},
-        {"high-bits", "values and operands around bits 15 and 17, negative and at the 32-bit limits: where "
-                      "the 15- and 17-plane revisions differ"},
-        {"odd-queries", "operators other than = ^ | &, query kinds other than 1, 2, 3, empty ranges (l > r)"},
-        {"narrow", "values and operands in [0, 2^15), n <= 32766: where all five revisions print the same"},
-        {"bench-mixed", "the benchmark's mix: values below 2^17, half sums, a quarter assignments, a quarter "
-                        "= ^ | & with operands below 2^17, over random ranges inside 1 .. n"},
-        {"long-assign", "the benchmark's untagged-assignment load: values below 2^15, assignments over long "
-                        "ranges (first tenth to last tenth) alternating with sums over them"},
-        {"long-flip", "the same with flips (^) in place of the assignments"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

@@ -39,17 +39,18 @@ std::int64_t oracle_cost(const rangexor_instances::instance& in)
 
 struct room : problems::instance_code<revision, rangexor_instances::instance, rangexor_instances::shape,
                                       rangexor_instances::render, rangexor_instances::smaller> {
-    static auto parse(std::string_view text, revision r) { return rangexor_instances::parse(text, r.planes); }
-    static instance make(support::rng& g, dims size, shape s, revision) { return rangexor_instances::make(g, size, s); }
+    static auto parse(std::string_view text, const revision& r) { return rangexor_instances::parse(text, r.planes); }
+    static instance make(support::rng& g, dims size, shape s, const revision&)
+    {
+        return rangexor_instances::make(g, size, s);
+    }
     static dims pick_size(support::rng& g, dims limit) { return rangexor_instances::pick_dims(g, limit); }
-    static bool keeps(const instance& in, shape s, revision) { return rangexor_instances::keeps(in, s); }
-    // A contestant's statement: every range inside the array, the three kinds and four
-    // operators it names. Spare cells, empty ranges and the other kinds and operators
-    // are the programs' own edges.
-    static constexpr std::string_view statement =
-        "n >= 1; kinds 1, 2, 3; operators = ^ | &; 1 <= l <= r <= n; values and operands signed 32-bit";
-    static constexpr dims full = {200000, 50000};
-    static void to_statement(instance& in, revision)
+    static bool keeps(const instance& in, shape s, const revision&) { return rangexor_instances::keeps(in, s); }
+    // Into the statement's limits (the package's declaration below): at least one value,
+    // kinds 1, 2, 3 and operators = ^ | &, every range inside the array and not empty.
+    // Spare cells, empty ranges and the other kinds and operators are the programs' own
+    // edges.
+    static void to_statement(instance& in, const revision&)
     {
         if (in.values.empty()) {
             in.values.push_back(0);
@@ -72,7 +73,7 @@ struct room : problems::instance_code<revision, rangexor_instances::instance, ra
     // Values at and near the 32-bit limits, sums over long ranges: a sum of the full
     // size is beyond 32 bits, whatever the plane count. The updates are short, so that
     // the revisions that walk an update down to every block stay quick.
-    static instance make_large(support::rng& g, dims size, problems::domain, revision)
+    static instance make_large(support::rng& g, dims size, problems::domain, const revision&)
     {
         instance in;
         const std::int64_t n = std::max<std::int64_t>(size.first, 1);
@@ -105,7 +106,7 @@ struct room : problems::instance_code<revision, rangexor_instances::instance, ra
         }
         return in;
     }
-    static problems::verdict judge(const instance& in, revision r)
+    static problems::verdict judge(const instance& in, const revision& r)
     {
         return problems::oracle_within(oracle_cost(in), oracle_budget,
                                        [&] { return rangexor_oracle::answers(in, r.planes); });
@@ -130,47 +131,75 @@ constexpr std::string_view any_instance_17 = "any instance: values and operands 
 // An instance may ask no sum, and then the answer is empty.
 problems::program_info revision_info(std::string_view name, std::string_view domain)
 {
-    return {name, domain, 0, true, nullptr};
+    return {.name = name, .domain = domain, .may_print_nothing = true};
 }
 
 }  // namespace
 
 const problems::package& package()
 {
-    static const problems::package p = problems::room_package<room>(
-        {"range-xor", "range sums of (a_p XOR p) under range assignment, AND, OR and XOR", {},
-         "N[,Q]: n values and q queries (Q = N when left out)", {10, 10}, {(1 << 20) - 2, 4 * 1000000}, true,
-         {300, 40}},
-        {
-            {revision_info("rangexor-a", any_instance_15), {15}},
-            {revision_info("rangexor-b", any_instance_15), {15}},
-            {revision_info("rangexor-c", any_instance_17), {17}},
-            {revision_info("rangexor-d", any_instance_17), {17}},
-            {revision_info("rangexor-e", any_instance_15), {15}},
-        },
-        rangexor_instances::shapes(),
-        {
-            {{"rangexor-a", "rangexor-b", "rangexor-e"}, "every instance (15 bit planes, another update form)", "",
-             read_with_15},
-            {{"rangexor-c", "rangexor-d"}, "every instance (one program built twice)", "", read_with_17},
-            {{"rangexor-a", "rangexor-b", "rangexor-c", "rangexor-d", "rangexor-e"},
-             "values and operands in [0, 2^15) and n <= 32766 (no bit at or above 15 anywhere)", "narrow", narrow},
-        },
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "range-xor",
+                    .solves = "range sums of (a_p XOR p) under range assignment, AND, OR and XOR",
+                    .size = "N[,Q]: n values and q queries (Q = N when left out)",
+                    .usual = {10, 10},
+                    .largest = {(1 << 20) - 2, 4 * 1000000},
+                    .two_sizes = true,
+                    .random_limit = {300, 40}},
+        .programs =
+            {
+                {.info = revision_info("rangexor-a", any_instance_15), .facts = {15}},
+                {.info = revision_info("rangexor-b", any_instance_15), .facts = {15}},
+                {.info = revision_info("rangexor-c", any_instance_17), .facts = {17}},
+                {.info = revision_info("rangexor-d", any_instance_17), .facts = {17}},
+                {.info = revision_info("rangexor-e", any_instance_15), .facts = {15}},
+            },
+        .shapes = rangexor_instances::shape_table,
+        .agreements =
+            {
+                {.programs = {"rangexor-a", "rangexor-b", "rangexor-e"},
+                 .where = "every instance (15 bit planes, another update form)",
+                 .holds = read_with_15},
+                {.programs = {"rangexor-c", "rangexor-d"},
+                 .where = "every instance (one program built twice)",
+                 .holds = read_with_17},
+                {.programs = {"rangexor-a", "rangexor-b", "rangexor-c", "rangexor-d", "rangexor-e"},
+                 .where = "values and operands in [0, 2^15) and n <= 32766 (no bit at or above 15 anywhere)",
+                 .shape = "narrow",
+                 .holds = narrow},
+            },
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"rangexor-c",
-         {{"mixed", {0, 0}},
-          {"mixed", {1, 1}},
-          {"spare-cells", {1, 6}},
-          {"high-bits", {3, 10}},
-          {"odd-queries", {6, 20}},
-          {"mixed", {50, 50}},
-          {"spare-cells", {100, 100}},
-          {"narrow", {1000, 1000}}},
-         {200000, 200000},
-         {{"narrow", {rangexor_instances::narrow_max_n, 200000}}},
-         {{"spare-cells", {1, 200000}}, {"mixed", {200000, 0}}},
-         {}});
+        .recipe = {.program = "rangexor-c",
+                   .small = {{.shape = "mixed", .size = {0, 0}},
+                             {.shape = "mixed", .size = {1, 1}},
+                             {.shape = "spare-cells", .size = {1, 6}},
+                             {.shape = "high-bits", .size = {3, 10}},
+                             {.shape = "odd-queries", .size = {6, 20}},
+                             {.shape = "mixed", .size = {50, 50}},
+                             {.shape = "spare-cells", .size = {100, 100}},
+                             {.shape = "narrow", .size = {1000, 1000}}},
+                   .full = {200000, 200000},
+                   .full_for = {{.name = "narrow", .size = {rangexor_instances::narrow_max_n, 200000}}},
+                   .extremes = {{.shape = "spare-cells", .size = {1, 200000}},
+                                {.shape = "mixed", .size = {200000, 0}}}},
+        // A contestant's statement: every range inside the array, the three kinds and the
+        // four operators it names; n and q up to the full size of the stress runs.
+        .statement = {.limits = {{.name = "n", .lower = 1, .upper = 200000, .counts = "values"},
+                                 {.name = "q", .lower = 0, .upper = 50000, .counts = "queries"},
+                                 {.name = "a_i", .lower = INT32_MIN, .upper = INT32_MAX, .counts = "each value"},
+                                 {.name = "t", .lower = 1, .upper = 3, .counts = "each query's kind"},
+                                 {.name = "l", .lower = 1, .upper = 200000, .counts = "each query's first position",
+                                  .upper_is = "n"},
+                                 {.name = "r", .lower = 1, .upper = 200000, .counts = "each query's last position",
+                                  .lower_is = "l", .upper_is = "n"},
+                                 {.name = "x", .lower = INT32_MIN, .upper = INT32_MAX,
+                                  .counts = "each update's operand"},
+                                 {.name = "op", .counts = "each kind-3 query's operator", .one_of = "= ^ | &"}},
+                      .program_adds = "spare cells, empty ranges, other kinds and operators",
+                      .full = {200000, 50000}},
+        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+    });
     return p;
 }
 

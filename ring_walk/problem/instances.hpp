@@ -31,19 +31,24 @@ inline std::string render(const instance& in)
 
 enum class shape { mixed, forward, short_n, one_char, high_bytes, repeats };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::mixed, "mixed", "alphabets of 1 to 4 characters with bytes above 127, NUL and control bytes; repeated "
+                            "characters; n below the ring's length or <= 0 now and then; queries that walk the ring "
+                            "forward or are random; varied blanks"},
+    {shape::forward, "forward", "the benchmark's: a ring over 16 letters, a query that walks it forward with rare "
+                                "jumps (mostly YES, the whole query scanned)"},
+    {shape::short_n, "short-n", "n below the ring's length (the step back to the first character is missing), or n <= 0"},
+    {shape::one_char, "one-char", "a one-character query (always YES)"},
+    {shape::high_bytes, "high-bytes", "characters from bytes above 127, NUL and control bytes only"},
+    {shape::repeats, "repeats", "a ring of one or two characters repeated: few distinct steps"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"mixed", "alphabets of 1 to 4 characters with bytes above 127, NUL and control bytes; repeated "
-                  "characters; n below the ring's length or <= 0 now and then; queries that walk the ring "
-                  "forward or are random; varied blanks"},
-        {"forward", "the benchmark's: a ring over 16 letters, a query that walks it forward with rare "
-                    "jumps (mostly YES, the whole query scanned)"},
-        {"short-n", "n below the ring's length (the step back to the first character is missing), or n <= 0"},
-        {"one-char", "a one-character query (always YES)"},
-        {"high-bytes", "characters from bytes above 127, NUL and control bytes only"},
-        {"repeats", "a ring of one or two characters repeated: few distinct steps"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

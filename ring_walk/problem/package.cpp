@@ -18,21 +18,20 @@ constexpr std::int64_t oracle_budget = 20000000;
 
 struct room : problems::one_program_code<ring_instances::instance, ring_instances::shape, ring_instances::parse,
                                         ring_instances::render, ring_instances::smaller> {
-    static problems::verdict judge(const instance& in, problems::no_facts)
+    static problems::verdict judge(const instance& in, const problems::no_facts&)
     {
         const std::int64_t tries = std::max<std::int64_t>(in.n, 1) * static_cast<std::int64_t>(in.query.size());
         return problems::oracle_within(tries, oracle_budget, [&] { return ring_oracle::answer(in); });
     }
-    static instance make(support::rng& g, dims size, shape s, problems::no_facts)
+    static instance make(support::rng& g, dims size, shape s, const problems::no_facts&)
     {
         return ring_instances::make(g, size, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return ring_instances::pick_dims(g, limit); }
-    // A contestant's statement: at least one step counts. n <= 0 is the program's edge.
-    static constexpr std::string_view statement = "n >= 1 (and at most the ring's length)";
-    static constexpr dims full = {1000000, 1000000};
-    static void to_statement(instance& in, problems::no_facts) { in.n = std::max<std::int64_t>(in.n, 1); }
-    static instance make_large(support::rng& g, dims size, problems::domain, problems::no_facts)
+    // Into the statement's limits (the package's declaration below): at least one step
+    // counts. n <= 0 is the program's edge.
+    static void to_statement(instance& in, const problems::no_facts&) { in.n = std::max<std::int64_t>(in.n, 1); }
+    static instance make_large(support::rng& g, dims size, problems::domain, const problems::no_facts&)
     {
         return ring_instances::make(g, size, ring_instances::shape::forward);
     }
@@ -42,25 +41,42 @@ struct room : problems::one_program_code<ring_instances::instance, ring_instance
 
 const problems::package& package()
 {
-    static const problems::package p = problems::room_package<room>(
-        {"ring-walk", "whether every adjacent pair of a word is a forward step of a ring", {},
-         "N[,Q]: a ring of N characters and a query of Q (Q = N when left out; each at least 1)", {8, 8},
-         {10000000, 10000000}, true, {12, 10}},
-        {{{"ring-walk", "any instance: n at most the ring's length, any bytes but blanks in the words"}, {}}},
-        ring_instances::shapes(), {},
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "ring-walk",
+                    .solves = "whether every adjacent pair of a word is a forward step of a ring",
+                    .size = "N[,Q]: a ring of N characters and a query of Q (Q = N when left out; each at least 1)",
+                    .usual = {8, 8},
+                    .largest = {10000000, 10000000},
+                    .two_sizes = true,
+                    .random_limit = {12, 10}},
+        .programs = {{.info = {.name = "ring-walk",
+                               .domain = "any instance: n at most the ring's length, any bytes but blanks in the words"},
+                      .facts = {}}},
+        .shapes = ring_instances::shape_table,
+        .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"ring-walk",
-         {{"mixed", {1, 1}},
-          {"one-char", {1, 1}},
-          {"repeats", {2, 5}},
-          {"high-bytes", {3, 8}},
-          {"mixed", {8, 8}},
-          {"forward", {100, 100}}},
-         {1000000, 1000000},
-         {{"one-char", {1000000, 1}}},
-         {{"forward", {1000000, 1}}, {"repeats", {1, 1000000}}},
-         {}});
+        .recipe = {.program = "ring-walk",
+                   .small = {{.shape = "mixed", .size = {1, 1}},
+                             {.shape = "one-char", .size = {1, 1}},
+                             {.shape = "repeats", .size = {2, 5}},
+                             {.shape = "high-bytes", .size = {3, 8}},
+                             {.shape = "mixed", .size = {8, 8}},
+                             {.shape = "forward", .size = {100, 100}}},
+                   .full = {1000000, 1000000},
+                   .full_for = {{.name = "one-char", .size = {1000000, 1}}},
+                   .extremes = {{.shape = "forward", .size = {1000000, 1}}, {.shape = "repeats", .size = {1, 1000000}}}},
+        // A contestant's statement: at least one step counts, and no more than the ring
+        // has; the words' lengths up to the full size of the stress runs.
+        .statement = {.limits = {{.name = "n", .lower = 1, .upper = 1000000, .counts = "steps of the ring that count",
+                                  .upper_is = "|s|"},
+                                 {.name = "|s|", .lower = 1, .upper = 1000000, .counts = "the ring word's characters"},
+                                 {.name = "|t|", .lower = 1, .upper = 1000000, .counts = "the query word's characters"}},
+                      .rules = {"the words: any bytes but blanks"},
+                      .program_adds = "n ≤ 0",
+                      .full = {1000000, 1000000}},
+        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+    });
     return p;
 }
 

@@ -49,21 +49,26 @@ inline std::string render(const instance& in)
 
 enum class shape { mixed, all_free, all_marked, free_border, sparse, dense, stamped, thin, empty };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::mixed, "mixed", "all free, all marked, a free border or free cells at a random density; marks # x 0 - "
+                            "NUL and byte 255; rows on lines, cells spaced, or every cell on one line"},
+    {shape::all_free, "all-free", "every cell free"},
+    {shape::all_marked, "all-marked", "every cell marked"},
+    {shape::free_border, "free-border", "free cells all round the border, random inside"},
+    {shape::sparse, "sparse", "a few free cells among marked ones"},
+    {shape::dense, "dense", "mostly free cells"},
+    {shape::stamped, "stamped", "the benchmark's: marks laid down by random stamps that avoid a sprinkling of free "
+                                "cells (the answer is YES)"},
+    {shape::thin, "thin", "a single row or a single column"},
+    {shape::empty, "empty", "no cells: n <= 0, or m <= 0 (nothing more is read)"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"mixed", "all free, all marked, a free border or free cells at a random density; marks # x 0 - "
-                  "NUL and byte 255; rows on lines, cells spaced, or every cell on one line"},
-        {"all-free", "every cell free"},
-        {"all-marked", "every cell marked"},
-        {"free-border", "free cells all round the border, random inside"},
-        {"sparse", "a few free cells among marked ones"},
-        {"dense", "mostly free cells"},
-        {"stamped", "the benchmark's: marks laid down by random stamps that avoid a sprinkling of free "
-                    "cells (the answer is YES)"},
-        {"thin", "a single row or a single column"},
-        {"empty", "no cells: n <= 0, or m <= 0 (nothing more is read)"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

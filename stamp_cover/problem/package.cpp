@@ -13,20 +13,18 @@ using problems::dims;
 // reads, so every well-formed grid is judged.
 struct room : problems::one_program_code<stamp_instances::instance, stamp_instances::shape, stamp_instances::parse,
                                         stamp_instances::render, stamp_instances::smaller> {
-    static problems::verdict judge(const instance& in, problems::no_facts)
+    static problems::verdict judge(const instance& in, const problems::no_facts&)
     {
         return problems::expected(stamp_oracle::answer(in));
     }
-    static instance make(support::rng& g, dims size, shape s, problems::no_facts)
+    static instance make(support::rng& g, dims size, shape s, const problems::no_facts&)
     {
         return stamp_instances::make(g, size, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return stamp_instances::pick_dims(g, limit); }
-    // A contestant's statement: a grid of at least one row and one column. n <= 0 or
-    // m <= 0 is the program's edge.
-    static constexpr std::string_view statement = "n >= 1 and m >= 1 (at most 1008 each)";
-    static constexpr dims full = {stamp_instances::max_side, stamp_instances::max_side};
-    static void to_statement(instance& in, problems::no_facts)
+    // Into the statement's limits (the package's declaration below): a grid of at least
+    // one row and one column. n <= 0 or m <= 0 is the program's edge.
+    static void to_statement(instance& in, const problems::no_facts&)
     {
         if (!stamp_instances::has_cells(in)) {
             in.n = std::max(in.n, 1);
@@ -34,7 +32,7 @@ struct room : problems::one_program_code<stamp_instances::instance, stamp_instan
             in.grid.assign(static_cast<std::size_t>(in.n), std::string(static_cast<std::size_t>(in.m), '.'));
         }
     }
-    static instance make_large(support::rng& g, dims size, problems::domain, problems::no_facts)
+    static instance make_large(support::rng& g, dims size, problems::domain, const problems::no_facts&)
     {
         return stamp_instances::make(g, size, stamp_instances::shape::stamped);
     }
@@ -45,27 +43,41 @@ struct room : problems::one_program_code<stamp_instances::instance, stamp_instan
 const problems::package& package()
 {
     using stamp_instances::max_side;
-    static const problems::package p = problems::room_package<room>(
-        {"stamp-cover", "whether cross and diagonal stamps can cover a grid's marked cells", {},
-         "N[,M]: N rows and M columns (M = N when left out; each 1 .. 1008)", {5, 5}, {max_side, max_side}, true,
-         {7, 7}},
-        {{{"stamp-cover", "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"}, {}}},
-        stamp_instances::shapes(), {},
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "stamp-cover",
+                    .solves = "whether cross and diagonal stamps can cover a grid's marked cells",
+                    .size = "N[,M]: N rows and M columns (M = N when left out; each 1 .. 1008)",
+                    .usual = {5, 5},
+                    .largest = {max_side, max_side},
+                    .two_sizes = true,
+                    .random_limit = {7, 7}},
+        .programs = {{.info = {.name = "stamp-cover",
+                               .domain = "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"},
+                      .facts = {}}},
+        .shapes = stamp_instances::shape_table,
+        .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"stamp-cover",
-         {{"empty", {0, 0}},
-          {"mixed", {1, 1}},
-          {"thin", {1, 5}},
-          {"mixed", {3, 3}},
-          {"all-marked", {3, 3}},
-          {"free-border", {5, 7}},
-          {"sparse", {10, 10}},
-          {"mixed", {30, 20}}},
-         {1008, 1008},
-         {},
-         {{"thin", {1, 1008}}, {"thin", {1008, 1}}},
-         {}});
+        .recipe = {.program = "stamp-cover",
+                   .small = {{.shape = "empty", .size = {0, 0}},
+                             {.shape = "mixed", .size = {1, 1}},
+                             {.shape = "thin", .size = {1, 5}},
+                             {.shape = "mixed", .size = {3, 3}},
+                             {.shape = "all-marked", .size = {3, 3}},
+                             {.shape = "free-border", .size = {5, 7}},
+                             {.shape = "sparse", .size = {10, 10}},
+                             {.shape = "mixed", .size = {30, 20}}},
+                   .full = {1008, 1008},
+                   .extremes = {{.shape = "thin", .size = {1, 1008}}, {.shape = "thin", .size = {1008, 1}}}},
+        // A contestant's statement: a grid of at least one row and one column, at most
+        // the program's table.
+        .statement = {.limits = {{.name = "n", .lower = 1, .upper = max_side, .counts = "rows"},
+                                 {.name = "m", .lower = 1, .upper = max_side, .counts = "columns"}},
+                      .rules = {"cells: any byte but blanks, `.` free"},
+                      .program_adds = "grids without cells: n ≤ 0 or m ≤ 0",
+                      .full = {max_side, max_side}},
+        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+    });
     return p;
 }
 

@@ -120,22 +120,27 @@ inline instance dealt_puzzle(int n, support::rng& g)
 
 enum class shape { dealt, cycles, loops, directed, one_chain, alternating, random_cycles, one_cycle, long_chain, short_cycles };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::dealt, "dealt", "the 2n balls dealt at random: sorted tubes, chains and cycles mixed (the benchmark's "
+                            "random pairing)"},
+    {shape::cycles, "cycles", "cycles of the colour graph of mixed kinds (sorted, directed, one chain, alternating, "
+                              "random), one long or many short"},
+    {shape::loops, "loops", "every tube already holding two balls of one colour"},
+    {shape::directed, "directed", "directed cycles only (no colour on top twice): the cycle phase alone"},
+    {shape::one_chain, "one-chain", "cycles each with one colour on top twice and one at the bottom twice"},
+    {shape::alternating, "alternating", "cycles whose tubes alternate direction: many colours on top twice"},
+    {shape::random_cycles, "random-cycles", "cycles with every tube turned at random"},
+    {shape::one_cycle, "one-cycle", "one directed cycle through every colour (the benchmark's single cycle)"},
+    {shape::long_chain, "long-chain", "one cycle through every colour with a single chain"},
+    {shape::short_cycles, "short-cycles", "many cycles of up to 8 tubes of mixed kinds"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"dealt", "the 2n balls dealt at random: sorted tubes, chains and cycles mixed (the benchmark's "
-                  "random pairing)"},
-        {"cycles", "cycles of the colour graph of mixed kinds (sorted, directed, one chain, alternating, "
-                   "random), one long or many short"},
-        {"loops", "every tube already holding two balls of one colour"},
-        {"directed", "directed cycles only (no colour on top twice): the cycle phase alone"},
-        {"one-chain", "cycles each with one colour on top twice and one at the bottom twice"},
-        {"alternating", "cycles whose tubes alternate direction: many colours on top twice"},
-        {"random-cycles", "cycles with every tube turned at random"},
-        {"one-cycle", "one directed cycle through every colour (the benchmark's single cycle)"},
-        {"long-chain", "one cycle through every colour with a single chain"},
-        {"short-cycles", "many cycles of up to 8 tubes of mixed kinds"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

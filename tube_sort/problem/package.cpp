@@ -28,16 +28,15 @@ const problems::answer_checker moves_checker{"tube-check", "moves do not sort th
 
 struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape, tube_instances::parse,
                                         tube_instances::render, tube_instances::smaller> {
-    static problems::verdict judge(const instance&, problems::no_facts)
+    static problems::verdict judge(const instance&, const problems::no_facts&)
     {
         return {problems::verdict_kind::check_moves, "", &moves_checker};
     }
-    static instance make(support::rng& g, dims size, shape s, problems::no_facts)
+    static instance make(support::rng& g, dims size, shape s, const problems::no_facts&)
     {
         return tube_instances::make(g, size.first, s);
     }
     static dims pick_size(support::rng& g, dims limit) { return {tube_instances::pick_count(g, limit.first), 0}; }
-    static constexpr dims full = {200000, 0};
 };
 
 }  // namespace
@@ -54,26 +53,41 @@ moves_verdict check_moves(std::string_view puzzle, std::string_view answer)
 
 const problems::package& package()
 {
-    static const problems::package p = problems::room_package<room>(
-        {"tube-sort", "moves that sort two-ball tubes by colour through one empty tube", {}, "N: n tubes (and colours)",
-         {6, 0}, {10000000, 0}, false, {40, 0}},
-        {{{"tube-sort", "any puzzle: colours 1 .. n, each on exactly two balls", 0, false, &moves_checker}, {}}},
-        tube_instances::shapes(), {},
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "tube-sort",
+                    .solves = "moves that sort two-ball tubes by colour through one empty tube",
+                    .size = "N: n tubes (and colours)",
+                    .usual = {6, 0},
+                    .largest = {10000000, 0},
+                    .random_limit = {40, 0}},
+        .programs = {{.info = {.name = "tube-sort",
+                               .domain = "any puzzle: colours 1 .. n, each on exactly two balls",
+                               .checker = &moves_checker},
+                      .facts = {}}},
+        .shapes = tube_instances::shape_table,
+        .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"tube-sort",
-         {{"dealt", {0, 0}},
-          {"dealt", {1, 0}},
-          {"loops", {2, 0}},
-          {"directed", {2, 0}},
-          {"one-chain", {3, 0}},
-          {"alternating", {4, 0}},
-          {"dealt", {5, 0}},
-          {"short-cycles", {30, 0}}},
-         {200000, 0},
-         {},
-         {},
-         {}});
+        .recipe = {.program = "tube-sort",
+                   .small = {{.shape = "dealt", .size = {0, 0}},
+                             {.shape = "dealt", .size = {1, 0}},
+                             {.shape = "loops", .size = {2, 0}},
+                             {.shape = "directed", .size = {2, 0}},
+                             {.shape = "one-chain", .size = {3, 0}},
+                             {.shape = "alternating", .size = {4, 0}},
+                             {.shape = "dealt", .size = {5, 0}},
+                             {.shape = "short-cycles", .size = {30, 0}}},
+                   .full = {200000, 0}},
+        // The statement is the program's domain: colours 1 .. n, each on two balls; n up
+        // to the full size of the stress runs.
+        .statement = {.limits = {{.name = "n", .lower = 0, .upper = 200000, .counts = "tubes and colours"},
+                                 {.name = "x, y", .lower = 1, .upper = 200000, .counts = "each tube's two colours",
+                                  .upper_is = "n"}},
+                      .rules = {"each colour on exactly two balls"},
+                      .program_adds = "nothing: the same domain",
+                      .full = {200000, 0}},
+        .hooks = {.to_statement = problems::no_hook, .make_large = problems::no_hook, .all = problems::no_hook},
+    });
     return p;
 }
 

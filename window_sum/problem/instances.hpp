@@ -82,25 +82,30 @@ inline void keep_exact(instance& in)
 
 enum class shape { mixed, agree, repeats, beyond_l, no_window, signs, extremes, huge, bench_few_repeats, bench_many_repeats };
 
+// The shapes, each with its name and what it hits, in the enum's order (the first is the
+// default); the generator makes the value of the row a name picks.
+inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
+    {shape::mixed, "mixed", "L and W small, large, at the 32-bit limits, W > L, W <= 0, L <= 0; values inside [1, L], "
+                            "beyond L, zero and negative, at the value limits; repeats"},
+    {shape::agree, "agree", "distinct values >= 1 and 1 <= W <= L: where minwindow and window-sum print the same (values "
+                            "mostly up to L + 10; more than fit there are drawn up to 2^31 - 1)"},
+    {shape::repeats, "repeats", "few distinct values, each many times"},
+    {shape::beyond_l, "beyond-l", "most values beyond L, W close to L"},
+    {shape::no_window, "no-window", "W > L: no window fits"},
+    {shape::signs, "signs", "zero and negative values, W <= 0 and L <= 0"},
+    {shape::extremes, "extremes", "L and W at the 32-bit limits, values at the value limits: sums far beyond 32 bits"},
+    {shape::huge, "huge", "minwindow: values near the 64-bit limits and near +-2^62 and +-2^61, pairs summing to within "
+                          "2 of the limits, W <= 0 now and then: a + 1, a - W, c + W and the sums on both sides of 64 "
+                          "bits (instance-gen keeps the instances minwindow computes exactly: past the first values that "
+                          "stay exact, the others repeat them); window-sum: as extremes"},
+    {shape::bench_few_repeats, "bench-few-repeats", "the benchmark's: values uniform in [1, 2*10^9], L = 2*10^9, W = 10^6"},
+    {shape::bench_many_repeats, "bench-many-repeats", "the benchmark's: values in [1, 1000], L = 1000, W = 10"},
+};
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
-    static const std::vector<instance_kit::shape_info> list = {
-        {"mixed", "L and W small, large, at the 32-bit limits, W > L, W <= 0, L <= 0; values inside [1, L], "
-                  "beyond L, zero and negative, at the value limits; repeats"},
-        {"agree", "distinct values >= 1 and 1 <= W <= L: where minwindow and window-sum print the same (values "
-                  "mostly up to L + 10; more than fit there are drawn up to 2^31 - 1)"},
-        {"repeats", "few distinct values, each many times"},
-        {"beyond-l", "most values beyond L, W close to L"},
-        {"no-window", "W > L: no window fits"},
-        {"signs", "zero and negative values, W <= 0 and L <= 0"},
-        {"extremes", "L and W at the 32-bit limits, values at the value limits: sums far beyond 32 bits"},
-        {"huge", "minwindow: values near the 64-bit limits and near +-2^62 and +-2^61, pairs summing to within "
-                 "2 of the limits, W <= 0 now and then: a + 1, a - W, c + W and the sums on both sides of 64 "
-                 "bits (instance-gen keeps the instances minwindow computes exactly: past the first values that "
-                 "stay exact, the others repeat them); window-sum: as extremes"},
-        {"bench-few-repeats", "the benchmark's: values uniform in [1, 2*10^9], L = 2*10^9, W = 10^6"},
-        {"bench-many-repeats", "the benchmark's: values in [1, 1000], L = 1000, W = 10"},
-    };
+    static const std::vector<instance_kit::shape_info> list = instance_kit::shape_list(shape_table);
     return list;
 }
 

@@ -59,11 +59,9 @@ struct room : problems::instance_code<program_facts, window_instances::instance,
         return window_instances::keeps(in, s) &&
                (p.wide ? window_instances::minwindow_exact(in) : window_instances::fits32(in));
     }
-    // A contestant's statement: a window of at least one integer inside [1, L], values
-    // of at least 1. W <= 0, L <= 0 and values below 1 are the programs' own edges.
-    static constexpr std::string_view statement =
-        "L >= 1, W >= 1 and values >= 1 (window-sum: up to 2^31 - 1; minwindow: where its arithmetic is exact)";
-    static constexpr dims full = {1000000, 0};
+    // Into the statement's limits (the package's declaration below): a window of at
+    // least one integer inside [1, L], values of at least 1. W <= 0, L <= 0 and values
+    // below 1 are the programs' own edges.
     static void to_statement(instance& in, const program& p)
     {
         in.L = std::max<std::int64_t>(in.L, 1);
@@ -100,36 +98,55 @@ bool shared(std::string_view text)
 
 const problems::package& package()
 {
-    static const problems::package p = problems::room_package<room>(
-        {"window-sum", "smallest sum of values a window of W consecutive integers covers", {}, "N: n values", {8, 0},
-         {10000000, 0}, false, {60, 0}},
-        {
-            {{"minwindow", "any signed 64-bit values on which its 64-bit arithmetic is exact (it refuses the others), "
-                           "L and W over all 32 bits; values beyond 2^32 in size come from the huge shape"},
-             {window_instances::reader::minwindow, true, minwindow_answer}},
-            {{"window-sum", "values, L and W within signed 32 bits"},
-             {window_instances::reader::window_sum, false, window_sum_answer}},
-        },
-        window_instances::shapes(),
-        {
-            {{"minwindow", "window-sum"}, "distinct values >= 1 within 32 bits, and 1 <= W <= L", "agree", shared},
-        },
+    static const problems::package p = problems::room_package<room>({
+        .problem = {.name = "window-sum",
+                    .solves = "smallest sum of values a window of W consecutive integers covers",
+                    .size = "N: n values",
+                    .usual = {8, 0},
+                    .largest = {10000000, 0},
+                    .random_limit = {60, 0}},
+        .programs =
+            {
+                {.info = {.name = "minwindow",
+                          .domain = "any signed 64-bit values on which its 64-bit arithmetic is exact (it refuses the "
+                                    "others), L and W over all 32 bits; values beyond 2^32 in size come from the huge "
+                                    "shape"},
+                 .facts = {.reader = window_instances::reader::minwindow, .wide = true, .oracle = minwindow_answer}},
+                {.info = {.name = "window-sum", .domain = "values, L and W within signed 32 bits"},
+                 .facts = {.reader = window_instances::reader::window_sum, .wide = false, .oracle = window_sum_answer}},
+            },
+        .shapes = window_instances::shape_table,
+        .agreements = {{.programs = {"minwindow", "window-sum"},
+                        .where = "distinct values >= 1 within 32 bits, and 1 <= W <= L",
+                        .shape = "agree",
+                        .holds = shared}},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
-        {"window-sum",
-         {{"mixed", {0, 0}},
-          {"mixed", {1, 0}},
-          {"signs", {2, 0}},
-          {"no-window", {3, 0}},
-          {"extremes", {4, 0}},
-          {"repeats", {5, 0}},
-          {"huge", {6, 0}},
-          {"agree", {20, 0}},
-          {"mixed", {100, 0}}},
-         {1000000, 0},
-         {},
-         {},
-         {}});
+        .recipe = {.program = "window-sum",
+                   .small = {{.shape = "mixed", .size = {0, 0}},
+                             {.shape = "mixed", .size = {1, 0}},
+                             {.shape = "signs", .size = {2, 0}},
+                             {.shape = "no-window", .size = {3, 0}},
+                             {.shape = "extremes", .size = {4, 0}},
+                             {.shape = "repeats", .size = {5, 0}},
+                             {.shape = "huge", .size = {6, 0}},
+                             {.shape = "agree", .size = {20, 0}},
+                             {.shape = "mixed", .size = {100, 0}}},
+                   .full = {1000000, 0}},
+        // A contestant's statement: a window of at least one integer inside [1, L], values
+        // of at least 1 (minwindow's where its 64-bit arithmetic is exact); n up to the
+        // full size of the stress runs.
+        .statement = {.limits = {{.name = "n", .lower = 0, .upper = 1000000, .counts = "values"},
+                                 {.name = "L", .lower = 1, .upper = INT32_MAX, .counts = "the limit"},
+                                 {.name = "W", .lower = 1, .upper = INT32_MAX, .counts = "the window's width"},
+                                 {.name = "a_i", .lower = 1, .upper = INT64_MAX, .counts = "each value"},
+                                 {.name = "a_i", .lower = 1, .upper = INT32_MAX, .counts = "each value",
+                                  .program = "window-sum"}},
+                      .rules = {"minwindow: its 64-bit arithmetic exact on the instance"},
+                      .program_adds = "W ≤ 0, L ≤ 0, zero and negative values",
+                      .full = {1000000, 0}},
+        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+    });
     return p;
 }
 
