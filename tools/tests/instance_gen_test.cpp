@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "statement_limits.hpp"
 #include "toolkit/problems.hpp"
 #include "support.hpp"
 #include "tool_run.hpp"
@@ -190,8 +191,9 @@ TEST(InstanceGen, SizeHonouredByHugeAndAgree)
     }
 }
 
-// --domain statement: every shape's instances brought into what the statement promises,
-// still taken by the programs; --large: the full size.
+// --domain statement: every shape's instances keep to the statement's limits (read
+// without the rooms' code) and are still taken by the programs; --large: the full size,
+// within the limits too.
 TEST_P(InstanceGenAccepted, StatementDomainAndLarge)
 {
     const problems::target t = *problems::find(GetParam());
@@ -206,7 +208,9 @@ TEST_P(InstanceGenAccepted, StatementDomainAndLarge)
             const std::string context = "instance-gen " + args[0] + " --shape " + args[2] + " --size " + size;
             const support::run_result g = tool_run::run("instance-gen", args);
             ASSERT_TRUE(g.status == 0 && g.err.empty()) << context << ": " << g.err;
-            EXPECT_EQ(problems::into_statement(t, g.out).value_or(""), g.out) << context;
+            for (const std::string& breach : statement_limits::breaches(t, g.out)) {
+                ADD_FAILURE() << context << ": " << breach << "\n" << g.out.substr(0, 2000);
+            }
             for (const std::string& program : takers(t)) {
                 expect_accepted(program, g.out, context);
             }
@@ -219,6 +223,9 @@ TEST_P(InstanceGenAccepted, StatementDomainAndLarge)
     ASSERT_EQ(large.status, 0) << large.err;
     const problems::dims full = problems::full_size(t);
     EXPECT_EQ(large.out.substr(0, large.out.find_first_of(" \n")), std::to_string(full.first)) << GetParam();
+    for (const std::string& breach : statement_limits::breaches(t, large.out)) {
+        ADD_FAILURE() << GetParam() << " --large --domain statement: " << breach;
+    }
     for (const std::string& program : takers(t)) {
         if (!problems::find(program)->program->largest) {
             expect_accepted(program, large.out, GetParam() + " --large");

@@ -1,0 +1,150 @@
+// The registry's packages checked against each other, against the build and against the
+// README: every name a package gives (programs, shapes, the programs and shapes its
+// agreements, recipe and limits refer to) is one that exists, every program a package
+// lists is one the build makes, and the README's table of domains is the limits. A
+// package that names what is not there would otherwise make the tools fall back on some
+// default (shape 0, the first package) without a word.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "toolkit/problems.hpp"
+#include "toolkit/recipe.hpp"
+#include "support.hpp"
+
+namespace {
+
+bool has_program(const problems::package& p, std::string_view name)
+{
+    return std::any_of(p.programs.begin(), p.programs.end(), [&](const auto& q) { return q.name == name; });
+}
+
+bool has_shape(const problems::package& p, std::string_view name)
+{
+    return std::any_of(p.shapes.begin(), p.shapes.end(), [&](const auto& s) { return s.name == name; });
+}
+
+// Every name given once: programs and problems across the suite, shapes within a problem.
+TEST(Registry, NamesAreUnique)
+{
+    std::set<std::string_view> programs, problem_names;
+    for (const problems::package* p : problems::packages()) {
+        EXPECT_TRUE(problem_names.insert(p->problem.name).second) << "two problems named " << p->problem.name;
+        EXPECT_FALSE(p->programs.empty()) << p->problem.name << " lists no program";
+        for (const auto& program : p->programs) {
+            EXPECT_TRUE(programs.insert(program.name).second) << "two programs named " << program.name;
+        }
+        std::set<std::string_view> shapes;
+        for (const auto& s : p->shapes) {
+            EXPECT_TRUE(!s.name.empty() && shapes.insert(s.name).second)
+                << p->problem.name << ": shape '" << s.name << "' named twice or empty";
+        }
+        EXPECT_FALSE(p->shapes.empty()) << p->problem.name << " has no shape";
+    }
+}
+
+// Every program a package lists is one the build makes: in the build's list of programs
+// (a binary left from an earlier build does not count) and in its bin folder.
+TEST(Registry, EveryListedProgramIsBuilt)
+{
+    const std::string built = " " + std::string(SUITE_PROGRAM_NAMES) + " ";
+    for (const problems::package* p : problems::packages()) {
+        for (const auto& program : p->programs) {
+            const std::string name(program.name);
+            EXPECT_NE(built.find(" " + name + " "), std::string::npos)
+                << p->problem.name << " lists the program " << name << ", which the build does not make";
+            EXPECT_TRUE(std::filesystem::exists(support::program_path(name)))
+                << p->problem.name << " lists the program " << name << ": no " << support::program_path(name);
+        }
+    }
+}
+
+// Recipes name the package's own program, shapes and examples.
+TEST(Registry, RecipesNameWhatExists)
+{
+    for (const problems::package* p : problems::packages()) {
+        for (const std::string& fault : problems::recipe_faults(*p)) {
+            ADD_FAILURE() << fault;
+        }
+    }
+}
+
+// An agreement holds between at least two of the package's programs, on one of its shapes
+// (or on the whole domain).
+TEST(Registry, AgreementsNameWhatExists)
+{
+    for (const problems::package* p : problems::packages()) {
+        for (const auto& a : p->agreements) {
+            EXPECT_GE(a.programs.size(), 2u) << p->problem.name << ": agreement \"" << a.where << "\"";
+            for (std::string_view program : a.programs) {
+                EXPECT_TRUE(has_program(*p, program))
+                    << p->problem.name << ": agreement \"" << a.where << "\" names the program '" << program
+                    << "', which is not the problem's";
+            }
+            EXPECT_TRUE(a.shape.empty() || has_shape(*p, a.shape))
+                << p->problem.name << ": agreement \"" << a.where << "\" names the shape '" << a.shape
+                << "', which the problem does not have";
+            EXPECT_NE(a.holds, nullptr) << p->problem.name << ": agreement \"" << a.where << "\" has no domain test";
+        }
+    }
+}
+
+// The statement's limits: bounds in order, every quantity a bound refers to and every
+// program a limit narrows is the package's, and the full size within what instance-gen
+// makes.
+TEST(Registry, LimitsAreConsistent)
+{
+    for (const problems::package* p : problems::packages()) {
+        const problems::statement_info& s = p->statement;
+        const std::string who(p->problem.name);
+        EXPECT_FALSE(s.limits.empty()) << who << " states no limit";
+        EXPECT_FALSE(s.program_adds.empty()) << who;
+        EXPECT_TRUE(s.full.first <= p->problem.largest.first && s.full.second <= p->problem.largest.second)
+            << who << "'s full size is beyond the largest instance-gen makes";
+        const auto named = [&](std::string_view name) {
+            return std::any_of(s.limits.begin(), s.limits.end(), [&](const auto& l) { return l.name == name; });
+        };
+        for (const problems::limit& l : s.limits) {
+            const std::string what = who + "'s limit of " + std::string(l.name);
+            EXPECT_FALSE(l.name.empty() || l.counts.empty()) << what << " says not what it counts";
+            EXPECT_LE(l.lower, l.upper) << what;
+            EXPECT_GE(l.multiple_of, 1) << what;
+            EXPECT_TRUE(l.lower_is.empty() || named(l.lower_is)) << what << ": no quantity " << l.lower_is;
+            EXPECT_TRUE(l.upper_is.empty() || named(l.upper_is)) << what << ": no quantity " << l.upper_is;
+            EXPECT_TRUE(l.program.empty() || has_program(*p, l.program)) << what << ": no program " << l.program;
+        }
+    }
+}
+
+// The README's table of domains is the packages' limits: one row per problem, the
+// statement domain's limits and rules, and what the programs' domain adds.
+TEST(Registry, ReadmeTableOfDomainsIsTheLimits)
+{
+    const std::string header = "| problem | the statement domain (the program domain adds) |\n|---|---|\n";
+    std::string expected = header;
+    for (const problems::package* p : problems::packages()) {
+        std::string row = problems::limits_text(p->statement);
+        for (std::size_t at = row.find('|'); at != std::string::npos; at = row.find('|', at + 2)) {
+            row.insert(at, "\\");   // a table cell's bar
+        }
+        expected += "| " + std::string(p->problem.name) + " | " + row + " (" + std::string(p->statement.program_adds) +
+                    ") |\n";
+    }
+    std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/README.md");
+    const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t start = readme.find(header);
+    ASSERT_NE(start, std::string::npos) << "README.md has no table of domains";
+    std::size_t end = start + header.size();
+    while (end < readme.size() && readme[end] == '|') {
+        end = readme.find('\n', end) + 1;
+    }
+    EXPECT_EQ(readme.substr(start, end - start), expected) << "README.md's table of domains should read:\n" << expected;
+}
+
+}  // namespace
