@@ -93,14 +93,15 @@ inline arguments parse_arguments(int argc, char** argv, const std::vector<std::s
     return a;
 }
 
-// A whole decimal number without sign in [0, max].
-inline std::uint64_t parse_number(std::string_view text, std::string_view what, std::uint64_t max)
+// A whole decimal number without sign in [least, max]; the message names that range.
+inline std::uint64_t parse_number(std::string_view text, std::string_view what, std::uint64_t max,
+                                  std::uint64_t least = 0)
 {
     std::uint64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > max) {
-        throw usage_error{std::string(what) + " must be a whole number from 0 to " + std::to_string(max) + ", not '" +
-                          std::string(text.substr(0, 40)) + "'"};
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || value > max || value < least) {
+        throw usage_error{std::string(what) + " must be a whole number from " + std::to_string(least) + " to " +
+                          std::to_string(max) + ", not '" + std::string(text.substr(0, 40)) + "'"};
     }
     return value;
 }

@@ -194,10 +194,7 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
         s.fixed_limit = cli::parse_seconds(*fixed, "--time-limit");
     }
     if (const auto v = a.option("memory-limit")) {
-        s.memory_mib = static_cast<std::int64_t>(cli::parse_number(*v, "--memory-limit", 1 << 20));
-        if (s.memory_mib == 0) {
-            throw cli::usage_error{"--memory-limit must be at least 1 (MiB)"};
-        }
+        s.memory_mib = static_cast<std::int64_t>(cli::parse_number(*v, "--memory-limit (MiB)", 1 << 20, 1));
     }
     return s;
 }

@@ -18,7 +18,8 @@
 // process group before solver-stress dies of the signal.
 // Exit status: 0 no difference, 1 a failure found, 2 a usage error, a report that cannot
 // be written, or a comparison that cannot run (PROGRAM fails; the candidate fails on
-// every instance before reading it).
+// every instance before reading it, as a command that is not found does; a crash is a
+// failing case wherever it happens).
 // Cost: two runs per case; the shrinker makes at most --shrink-runs candidate runs.
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +44,7 @@
 #include "cli.hpp"
 #include "toolkit/answers.hpp"
 #include "toolkit/containment.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
@@ -158,10 +160,7 @@ settings parse(int argc, char** argv, request& what)
         throw cli::usage_error{"--fewest is for programs whose valid answers differ in length (tube-sort)"};
     }
     if (const auto v = a.option("cases")) {
-        s.cases = cli::parse_number(*v, "--cases", 1000000000000ULL);
-        if (s.cases == 0) {
-            throw cli::usage_error{"--cases must be at least 1"};
-        }
+        s.cases = cli::parse_number(*v, "--cases", 1000000000000ULL, 1);
     }
     if (const auto v = a.option("seed")) {
         s.seed = cli::parse_number(*v, "--seed", UINT64_MAX);
@@ -187,10 +186,7 @@ settings parse(int argc, char** argv, request& what)
     }
     s.jobs = available_processors();
     if (const auto v = a.option("jobs")) {
-        s.jobs = static_cast<unsigned>(cli::parse_number(*v, "--jobs", 1024));
-        if (s.jobs == 0) {
-            throw cli::usage_error{"--jobs must be at least 1"};
-        }
+        s.jobs = static_cast<unsigned>(cli::parse_number(*v, "--jobs", 1024, 1));
     }
     if (const auto v = a.option("save")) {
         if (v->empty()) {
@@ -386,10 +382,13 @@ public:
     }
 
     // Whether the candidate fails the same way before reading anything, on the text it
-    // failed on and on an empty input: then it fails on every instance.
+    // failed on and on an empty input: then it fails on every instance (it cannot be
+    // started, a script it names is missing). A crash is a failing case wherever it
+    // happens: a program that dies before reading (a local array larger than the stack)
+    // is as wrong as one that dies later.
     bool fails_everywhere(const failure& f) const
     {
-        if (f.timed_out || clean_exit(f.candidate) || f.candidate.input_read != 0) {
+        if (f.timed_out || clean_exit(f.candidate) || f.candidate.input_read != 0 || crashed(f.candidate)) {
             return false;
         }
         const support::run_result again = run_candidate("");
@@ -398,6 +397,15 @@ public:
     }
 
     bool through_shell() const { return command_ == s_.candidate; }
+
+    // Whether a run ended in a crash: killed by a signal (or, run through the shell, a
+    // command of it was, as its status 128 + N says), or stopped by a sanitizer's report
+    // (86 and 87, the statuses the suite's runs give AddressSanitizer and UBSan reports).
+    bool crashed(const support::run_result& r) const
+    {
+        return r.term_signal != 0 || r.exit_code == 86 || r.exit_code == 87 ||
+               (through_shell() && r.exit_code > 128 && r.exit_code < 128 + 65);
+    }
 
 private:
     const settings& s_;
@@ -784,10 +792,39 @@ bool prints_plainly(const std::string& text)
     return true;
 }
 
+// Whether a byte is a control character that a terminal would act on (ESC, BEL, CR,
+// NUL, DEL, ...) rather than print; tab and newline are kept as layout.
+bool control_byte(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7f;
+}
+
+// A line of a candidate's output as it may reach a terminal: control bytes as \xHH.
+std::string without_controls(std::string_view line)
+{
+    std::string s;
+    for (const char ch : line) {
+        if (control_byte(ch)) {
+            static const char hex[] = "0123456789abcdef";
+            const auto c = static_cast<unsigned char>(ch);
+            s += "\\x";
+            s += hex[c >> 4];
+            s += hex[c & 15];
+        } else {
+            s += ch;
+        }
+    }
+    return s;
+}
+
+enum class bytes_from { suite, candidate };
+
 // `text` as shown, each line indented: whole up to shown_limit bytes, else its first
 // and last lines up to half of that each (a longer line cut), with what is left out
-// said between them; a missing final newline is said too.
-std::string shown(const std::string& text)
+// said between them; a missing final newline is said too. What the candidate wrote may
+// hold control bytes that would drive the terminal: they are shown as \xHH, and said so.
+std::string shown(const std::string& text, bytes_from from = bytes_from::suite)
 {
     if (text.empty()) {
         return "    (nothing)\n";
@@ -799,10 +836,13 @@ std::string shown(const std::string& text)
         lines.push_back(std::string_view(text).substr(at, stop - at));
         at = stop + 1;
     }
-    const auto line = [](std::string_view l, std::size_t room) {
-        return "    " + (l.size() <= room ? std::string(l)
-                                          : std::string(l.substr(0, room)) + " ... (" +
-                                                std::to_string(l.size() - room) + " more bytes of this line not shown)") + "\n";
+    const bool escape = from == bytes_from::candidate && std::any_of(text.begin(), text.end(), control_byte);
+    const auto line = [escape](std::string_view l, std::size_t room) {
+        const std::string_view kept = l.substr(0, room);
+        return "    " + (escape ? without_controls(kept) : std::string(kept)) +
+               (l.size() <= room ? ""
+                                 : " ... (" + std::to_string(l.size() - room) + " more bytes of this line not shown)") +
+               "\n";
     };
     std::string s;
     if (text.size() <= shown_limit) {
@@ -838,20 +878,10 @@ std::string shown(const std::string& text)
     if (text.back() != '\n') {
         s += "    (no newline at the end)\n";
     }
-    return s;
-}
-
-// Writes `text` to `path`; false with errno set when it cannot.
-bool write_file(const std::string& path, const std::string& text, mode_t mode = 0644)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        return false;
+    if (escape) {
+        s += "    (bytes that would drive a terminal, such as ESC, are shown as \\xHH)\n";
     }
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    chmod(path.c_str(), mode);
-    return ok && closed;
+    return s;
 }
 
 std::string current_directory()
@@ -918,9 +948,16 @@ report_text report(const settings& s, const failure& f, const std::string& insta
             "# Runs the candidate on case.in; " + name + "'s answer is expected.out, the candidate's got.out.\n"
             "cd " + shell_quote(current_directory()) + " || exit 2\n"
             "exec /bin/sh -c " + shell_quote(s.candidate) + " < " + shell_quote(input) + "\n";
-        if (!write_file(input, instance) || !write_file(folder + "/expected.out", f.reference.out) ||
-            !write_file(folder + "/got.out", f.candidate.out) || !write_file(folder + "/reproduce.sh", script, 0755)) {
-            throw cannot_compare{"cannot write the case into " + folder + ": " + std::strerror(errno)};
+        // The four files appear together, each whole, and never through a link at its name.
+        try {
+            support::staged_files files;
+            files.add(input, instance, 0644);
+            files.add(folder + "/expected.out", f.reference.out, 0644);
+            files.add(folder + "/got.out", f.candidate.out, 0644);
+            files.add(folder + "/reproduce.sh", script, 0755);
+            files.commit();
+        } catch (const support::write_error& e) {
+            throw cannot_compare{e.what()};
         }
     }
     const std::string reproduce = instance.size() > shown_limit
@@ -984,12 +1021,12 @@ report_text report(const settings& s, const failure& f, const std::string& insta
         out += "  (it holds bytes that do not print; the command below writes them exactly)\n";
     }
     out += "\n" + name + " prints (" + seconds_text(ref.seconds) + "):\n" + shown(ref.out);
-    out += "\ncandidate prints (" + cand_time + "):\n" + shown(cand.out);
+    out += "\ncandidate prints (" + cand_time + "):\n" + shown(cand.out, bytes_from::candidate);
     if (!clean_exit(cand)) {
         out += "  " + f.what + "\n";
     }
     if (!cand.err.empty()) {
-        out += "candidate's standard error:\n" + shown(cand.err);
+        out += "candidate's standard error:\n" + shown(cand.err, bytes_from::candidate);
     }
     if (!folder.empty()) {
         out += "\nthe whole case: " + folder + "/ (case.in, expected.out, got.out, reproduce.sh)\n";

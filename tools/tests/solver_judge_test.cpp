@@ -288,6 +288,16 @@ TEST(SolverJudge, BadArguments)
     EXPECT_NE(missing.err.find("\nsolver-judge: the candidate cannot be started (sh exits 127"), std::string::npos) << missing.err;
 }
 
+// --memory-limit's message says the range it takes, for 0 as for a word.
+TEST(SolverJudge, MemoryLimitMessageNamesTheRangeTaken)
+{
+    for (const std::string value : {"0", "12MB"}) {
+        const support::run_result r = tool_run::run("solver-judge", {"range-xor", "cat", "--memory-limit", value});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "solver-judge: --memory-limit (MiB) must be a whole number from 1 to 1048576, not '" + value + "'\n");
+    }
+}
+
 TEST(SolverJudge, ReportThatCannotBeWritten)
 {
     support::run_limits to_full;

@@ -248,6 +248,25 @@ TEST(SolverStress, SaveWritesTheCaseAndAScriptThatReproducesIt)
     support::run_process({"/bin/rm", "-r", folder}, "");
 }
 
+// --save never writes through a link standing at one of its file names: the run fails
+// with one line, the link's target keeps its bytes, and none of the four files is left
+// beside it (they appear together or not at all).
+TEST(SolverStress, SaveRefusesALinkAtAFileName)
+{
+    const std::string folder = temp_path("stress_save_link");
+    const std::string target = temp_path("stress_save_target");
+    mkdir(folder.c_str(), 0755);
+    std::ofstream(target) << "keep\n";
+    ASSERT_EQ(symlink(target.c_str(), (folder + "/expected.out").c_str()), 0);
+    const support::run_result r =
+        tool_run::run("solver-stress", {"ring-walk", "cat >/dev/null; echo wrong", "--save", folder, "--shrink-runs", "0"});
+    EXPECT_TRUE(tool_run::usage_error("solver-stress", without_progress(r))) << r.out << r.err;
+    EXPECT_NE(r.err.find(folder + "/expected.out: it is a symbolic link"), std::string::npos) << r.err;
+    EXPECT_EQ(support::run_process({"/bin/cat", target}, "").out, "keep\n");
+    EXPECT_EQ(support::run_process({"/bin/ls", "-A", folder}, "").out, "expected.out\n");
+    support::run_process({"/bin/rm", "-r", folder, target}, "");
+}
+
 // The most common contest bug of range-XOR, a sum kept in 32 bits, is found with no
 // option: the small random cases never show it, the large ones (case 5 is the first)
 // do, and the shrinker cuts the instance down within its budget.
@@ -475,7 +494,6 @@ TEST(SolverStress, CandidateThatFailsBeforeReadingIsNotADifference)
         {"/nonexistent/solver", "exits with status 127: "},
         {quoted(not_executable), "exits with status 126: "},
         {"python3 /nonexistent/mine.py", "exits with status 2: "},
-        {"kill -SEGV $$", "is killed by signal 11"},
         // Slow enough that a progress line comes first, as it may for any row on a slow machine.
         {"sleep 2.1; exit 3", "exits with status 3"},
     };
@@ -489,6 +507,39 @@ TEST(SolverStress, CandidateThatFailsBeforeReadingIsNotADifference)
     const support::run_result reads = tool_run::run("solver-stress", {"ring-walk", "cat >/dev/null; exit 127", "--shrink-runs", "3"});
     EXPECT_EQ(reads.status, 1) << reads.err;
     EXPECT_NE(reads.out.find("fails: the candidate exits with status 127\n"), std::string::npos) << reads.out;
+}
+
+// What the candidate writes reaches the terminal with its control bytes escaped (a
+// terminal-title sequence, BEL, a screen clear), as the difference line already quotes
+// them; the report says how they are shown.
+TEST(SolverStress, CandidateOutputShowsNoRawControlBytes)
+{
+    const support::run_result r = tool_run::run(
+        "solver-stress", {"ring-walk", "cat >/dev/null; printf '\\033]0;title\\007 1\\n'; printf 'x\\033[2J\\n' >&2",
+                          "--shrink-runs", "0"});
+    ASSERT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.find('\033'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\007'), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\ncandidate prints ("), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    \\x1b]0;title\\x07 1\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    x\\x1b[2J\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(bytes that would drive a terminal, such as ESC, are shown as \\xHH)"), std::string::npos) << r.out;
+}
+
+// A crash is a failing case even before the candidate reads anything: a local array
+// larger than the stack (the planted range-XOR), a shell that kills itself.
+TEST(SolverStress, CrashBeforeReadingIsAFailingCase)
+{
+    for (const std::string& candidate : {bin("planted-rangexor-stack-array"), std::string("kill -SEGV $$")}) {
+        const support::run_result r =
+            tool_run::run("solver-stress", {"rangexor-c", candidate, "--cases", "5", "--shrink-runs", "3"});
+        EXPECT_EQ(r.status, 1) << candidate << "\n" << r.err;
+        EXPECT_EQ(r.out.rfind("case 1 of 5 fails: the candidate ", 0), 0u) << r.out;
+        // A signal (SIGSEGV), or under AddressSanitizer the status of its report.
+        const std::string how = line_starting(r.out, "case 1 of 5 fails: ");
+        EXPECT_TRUE(how.find("is killed by signal 11") != std::string::npos || how.find("exits with status 86") != std::string::npos)
+            << r.out;
+    }
 }
 
 // Runs are told apart by their wait status, not their number: a crash is a signal, an
@@ -719,6 +770,25 @@ TEST(SolverStress, BadArgumentsAreOneLineAndStatusTwo)
     for (const auto& args : cases) {
         EXPECT_TRUE(tool_run::usage_error("solver-stress", tool_run::run("solver-stress", args)))
             << (args.empty() ? "(no arguments)" : args[0] + (args.size() > 2 ? " ... " + args[2] : ""));
+    }
+}
+
+// A number refused says the range taken, and the same range whether it is out of range
+// or no number at all.
+TEST(SolverStress, NumberMessagesNameTheRangeTaken)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"--jobs", "0"}, "--jobs must be a whole number from 1 to 1024, not '0'"},
+        {{"--jobs", "all"}, "--jobs must be a whole number from 1 to 1024, not 'all'"},
+        {{"--cases", "0"}, "--cases must be a whole number from 1 to 1000000000000, not '0'"},
+        {{"--shrink-runs", "x"}, "--shrink-runs must be a whole number from 0 to 1000000, not 'x'"},
+    };
+    for (const auto& [extra, message] : rows) {
+        std::vector<std::string> args = {"rangexor-c", "cat"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const support::run_result r = tool_run::run("solver-stress", args);
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_EQ(r.err, "solver-stress: " + message + "\n");
     }
 }
 
