@@ -18,7 +18,8 @@ Modes: --cold (the default) measures the single run a user gets: before each tim
 runner lets the machine sit for --idle seconds after any of its own runs that used much
 memory (and, where the kernel counts it, until free memory has been reported to the host
 since), so the kernel has handed that freed memory back and the next program does not
-inherit it; the compared run and the program alternate which goes first. --warm times each
+inherit it; after a run that peaked below COLD_MIB it does not rest (the summary says how
+long it rested in all); the compared run and the program alternate which goes first. --warm times each
 run straight after an untimed run of the same command (the back-to-back case). --both
 times both, round by round, and prints them on adjacent rows.
 
@@ -96,6 +97,7 @@ class Context:
         self.bin = pathlib.Path(bin_dir)
         self.work = pathlib.Path(work_dir)
         self.work.mkdir(parents=True, exist_ok=True)
+        self.answers = set()
 
     def program(self, name, *args):
         return [str(self.bin / name), *args]
@@ -126,6 +128,28 @@ class Context:
                 make(f)
             tmp.rename(path)
         return path
+
+    def answer(self, command, input_path):
+        """Path of what `command` prints on input_path, written once per run of bench.py
+        (a floor that writes the answer's bytes must write this run's program's bytes)."""
+        name = f"{input_path.stem}.{pathlib.Path(command[0]).name}.answer"
+        path = self.work / name
+        if path not in self.answers:
+            tmp = path.with_suffix(".tmp")
+            with open(input_path, "rb") as stdin, open(tmp, "wb") as f:
+                subprocess.run(command, stdin=stdin, stdout=f, check=True)
+            tmp.rename(path)
+            self.answers.add(path)
+        return path
+
+    def floor(self, setup, mode, answer_of=None, input_path=None):
+        """The read-only command with stream set-up `setup` reading `mode` tokens; with
+        answer_of (a program's command) it also writes what that program prints on
+        input_path: the read and write floor of a program whose answer is large."""
+        command = self.program("read-only", setup, mode)
+        if answer_of is not None:
+            command.append(str(self.answer(answer_of, input_path)))
+        return command
 
     def generated(self, problem, shape, size, seed=1):
         """Path of the instance `instance-gen problem --shape shape --size size --seed seed`
@@ -236,7 +260,12 @@ class Runner:
         self.ctx = ctx
         self.idle = idle
         self.drop_caches = drop_caches
-        self.freed_mib = float("inf")     # memory our runs freed since the last idle (unknown at start)
+        self.last_peak_mib = float("inf")   # peak of the run just before (unknown at start)
+        self.rests = 0                    # cold runs that rested first, and how long in all
+        self.rested_s = 0.0
+        self.skipped = 0                  # cold runs that needed no rest
+        # A file of its own per bench.py process: two runs may share a --work folder.
+        self.result = ctx.work / f"run-measured-{os.getpid()}.out"
         self.ended = time.monotonic()     # when our last run (or anything else we ran) ended
         self.reported = reported_kib()    # the kernel's reported-memory count then (None: not kept)
         self.report_waits = 0             # cold runs whose rest ended with no report seen
@@ -244,35 +273,39 @@ class Runner:
 
     def once(self, command, input_path):
         """(wall, user, sys seconds, peak KiB) of one run of `command` < input_path > /dev/null."""
-        result = self.ctx.work / "run-measured.out"
+        result = self.result
         with open(input_path, "rb") as stdin, open(os.devnull, "wb") as devnull:
             subprocess.run([str(self.ctx.bin / "run-measured"), str(result), *command],
                            stdin=stdin, stdout=devnull, check=True)
         self.ended = time.monotonic()
         self.reported = reported_kib()
         fields = result.read_text().split()
+        result.unlink()
         if int(fields[2]) != 0:
             sys.exit(f"bench.py: {_name_of(command)} failed with status {fields[2]} on {input_path}")
         sample = {"wall": float(fields[0]), "user": float(fields[3]), "sys": float(fields[4]),
                   "peak_kib": int(fields[1])}
-        self.freed_mib += sample["peak_kib"] / 1024
+        self.last_peak_mib = sample["peak_kib"] / 1024
         return sample
 
     def ran_untimed(self):
         """Something not counted (an output check, making an input) ran: the next cold run waits."""
-        self.freed_mib = float("inf")
+        self.last_peak_mib = float("inf")
         self.ended = time.monotonic()
         self.reported = reported_kib()
 
     def settle(self, input_path):
-        """Before a cold run: when our runs since the last rest freed COLD_MIB or more, wait
-        until `idle` seconds have passed since the last of them ended and, where the kernel
-        keeps the count, until it has reported free memory since then (at most REPORT_WAIT_S
-        more); then (with --drop-caches) drop the page cache and compact free memory, and
-        read the input back in."""
-        if self.freed_mib < COLD_MIB:
+        """Before a cold run: when the run just before peaked at COLD_MIB or more (or
+        something untimed ran), wait until `idle` seconds have passed since it ended and,
+        where the kernel keeps the count, until it has reported free memory since then (at
+        most REPORT_WAIT_S more); then (with --drop-caches) drop the page cache and compact
+        free memory, and read the input back in. After a smaller run there is no rest:
+        what it freed does not change what the next run pays for its memory."""
+        if self.last_peak_mib < COLD_MIB:
+            self.skipped += 1
             return
-        wait = self.idle - (time.monotonic() - self.ended)
+        began = time.monotonic()
+        wait = self.idle - (began - self.ended)
         if wait > 0:
             time.sleep(wait)
         if self.reported is not None:
@@ -281,7 +314,8 @@ class Runner:
                 time.sleep(0.05)
             if reported_kib() == self.reported:
                 self.report_waits += 1
-        self.freed_mib = 0.0
+        self.rests += 1
+        self.rested_s += time.monotonic() - began
         if self.drop_caches:
             self._drop(input_path)
 
@@ -397,7 +431,8 @@ def table_header(args, modes):
     pinned = f", pinned to cores {args.cpus}" if args.cpus else ""
     print(f"median of {args.repeat} rounds{pinned}; " + "; ".join(how[m] for m in modes))
     print("time, user, sys: the program's wall, user and system seconds; MiB: its peak memory; against: the run")
-    print("it is compared with (a reference prints the same answer; read-only merely reads the input), its wall")
+    print("it is compared with (a reference prints the same answer; read-only merely reads the input, read+write")
+    print("also writes the answer's bytes), its wall")
     print("and system seconds; ratio: median of the rounds' (time - allowance) / that run's time, (lowest-highest)")
     print(TABLE.format(case="case", mode="mode", time="time s", user="user s", sys="sys s", mib="MiB",
                        against="against", its="its s", its_sys="its sys", ratio="ratio", range="(range)", target="target"))
@@ -438,6 +473,10 @@ def metadata(args, kind, modes, started):
 
 def note_waits(runner, document):
     document["cold_runs_without_report"] = runner.report_waits
+    document["rests"] = {"count": runner.rests, "seconds": round(runner.rested_s, 3), "skipped": runner.skipped}
+    if runner.rests or runner.skipped:
+        print(f"rested {runner.rested_s:.1f} s before {runner.rests} cold runs; {runner.skipped} cold runs "
+              f"followed a run that peaked below {COLD_MIB} MiB and did not rest")
     if runner.report_waits:
         print(f"note: {runner.report_waits} cold runs started {REPORT_WAIT_S:g} s past the rest with no report of "
               "free memory seen since the run before (they may be less cold)")

@@ -2,7 +2,9 @@
 """bench.py on tiny work: one small case in both modes and a two-size sweep of one room.
 Checks that the table, the progress lines, the JSON and CSV results (latest and history)
 and, where matplotlib is installed, the PNG and SVG plots are written and hold what was
-timed. Small sizes only: a few seconds.
+timed, that a cold run rests only after a run that peaked at the threshold and the summary
+says how long it rested, and that two runs sharing a work folder do not disturb each other.
+Small sizes only: a few seconds.
 
     bench_smoke.py BENCH_PY BIN_DIR WORK_DIR
 """
@@ -59,9 +61,24 @@ def main():
     table = rows(results / "bench-latest.csv")
     if [r["mode"] for r in table] != ["cold", "warm"] or any(float(r["time_s"]) <= 0 for r in table):
         fail(f"bench-latest.csv does not hold one row per mode: {table}")
+    # stamp-cover and its read-only run peak far below the threshold: only the first cold
+    # run (after the untimed output check) rests, and the summary says so.
+    rests = document["rests"]
+    if rests["count"] != 1 or rests["skipped"] != 3:
+        fail(f"the cold runs should rest once and skip the rest three times: {rests}")
+    if "rested " not in done.stdout or "did not rest" not in done.stdout:
+        fail(f"the summary does not say how long the cold runs rested:\n{done.stdout}")
     history = sorted((results / "history").glob("bench-*"))
     if [p.suffix for p in history] != [".csv", ".json"]:
         fail(f"no history copy of the results: {history}")
+
+    # Three runs at once over one work folder: each keeps its own measurements.
+    shared = [sys.executable, bench, *common, "--rooms", "stamp_cover", "--repeat", "12", "--warm"]
+    both = [subprocess.Popen(shared, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True) for _ in range(3)]
+    for p in both:
+        out, err = p.communicate()
+        if p.returncode != 0:
+            fail(f"bench.py runs sharing a work folder: one ended with status {p.returncode}:\n{out}{err}")
 
     # A sweep of one room at its two smallest sizes.
     run(bench, *common, "--sweep", "--rooms", "tube_sort", "--max-size", "40000", "--repeat", "1", "--warm")
