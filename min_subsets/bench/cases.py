@@ -1,6 +1,7 @@
 """min-subsets at n = 26 beside the plain loop (plain-min-subsets, the room's reference
-solution) that walks every mask on its own and must print the same answer, and the sweep
-of both over n. The ratio is the solver's time over the plain loop's."""
+solution) that walks every mask on its own and must print the same answer, beside the
+read and write floor (read n, write the answer's bytes: starting a process, as the answer
+is two short lines), and the sweep of both over n."""
 import math
 
 PLAIN = "plain-min-subsets"
@@ -8,9 +9,12 @@ PLAIN = "plain-min-subsets"
 
 def cases(ctx):
     largest = ctx.generated("min-subsets", "any", 26)
+    solver = ctx.program("min-subsets")
     return [
-        ctx.case("min-subsets n=26 (vs the plain loop)", ctx.program("min-subsets"), largest, note="<= 0.1 s",
+        ctx.case("min-subsets n=26 (vs the plain loop)", solver, largest, note="<= 0.1 s",
                  reference=ctx.program("plain-min-subsets"), against=PLAIN),
+        ctx.case("min-subsets n=26 (vs its floor)", solver, largest, ctx.floor("unsync", "ints", solver, largest),
+                 note="<= 0.1 s", against="read+write unsync ints"),
     ]
 
 

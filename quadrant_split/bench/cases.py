@@ -1,6 +1,8 @@
 """Quadrant half-split timings: n = 200000 for the sweeps, n = 300 for the cubic scan,
-each beside a read-only run with the same stream set-up (reading is a large part of what
-quadsplit-a and -b cost), and the room's sweep."""
+each beside a read-only run (reading is a large part of what quadsplit-a and -b cost):
+quadsplit-b's with its own synchronised streams, quadsplit-a's with the standard
+library's unsynchronised streams (the plain floor of an unsynchronised reader; quadsplit-a
+reads with the suite's faster reader), and the room's sweep."""
 N = 200000
 N_CUBIC = 300
 
@@ -12,7 +14,7 @@ def points(ctx, n, shape, seed):
 
 
 def cases(ctx):
-    unsync = ctx.program("read-only", "unsync", "ints")
+    unsync = ctx.program("read-only", "std-unsync", "ints")
     sync = ctx.program("read-only", "sync", "ints")
     inputs = [
         ("random", points(ctx, N, "distinct", 1)),
@@ -24,6 +26,11 @@ def cases(ctx):
     for label, path in inputs:
         out.append(ctx.case(f"quadsplit-b {label} n=2e5", ctx.program("quadsplit-b"), path, sync,
                             "<= 1.5 x read-only sync ints"))
+    # plain-quadsplit: std::sort and a Fenwick tree over the second values' ranks, the
+    # room's reference (same synchronised streams as quadsplit-b).
+    for label, path in inputs:
+        out.append(ctx.case(f"quadsplit-b {label} n=2e5 (vs plain)", ctx.program("quadsplit-b"), path,
+                            note="(reported)", reference=ctx.program("plain-quadsplit")))
     # The cubic scan is not reading: no compared run, its time is the figure.
     cubic = [
         ("random", points(ctx, N_CUBIC, "distinct", 3)),

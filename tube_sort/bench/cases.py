@@ -1,6 +1,7 @@
 """Tube-sort timings: n = 200000 and 1000000, random pairings and one single large cycle,
-beside a read-only run of the same input (reading dominates), and the sweep."""
-TARGET = "<= 1.5 x read + 0.05 s"
+beside the read and write floor (reading the input and writing the answer's bytes, with
+tube-sort's synchronised streams: the answer is about 1.5 times the input), and the sweep."""
+TARGET = "<= 1.5 x read and write"
 
 
 def dealt(ctx, n):
@@ -9,15 +10,16 @@ def dealt(ctx, n):
 
 
 def cases(ctx):
-    base = ctx.program("read-only", "sync", "ints")
     tube = ctx.program("tube-sort")
-    return [
-        ctx.case("tube-sort random pairing n=2e5", tube, dealt(ctx, 200000), base, TARGET, extra=0.05),
+    inputs = [
+        ("random pairing n=2e5", dealt(ctx, 200000)),
         # One directed cycle through every colour, tubes and colours shuffled.
-        ctx.case("tube-sort single cycle n=2e5", tube, ctx.generated("tube-sort", "one-cycle", 200000, 6), base,
-                 TARGET, extra=0.05),
-        ctx.case("tube-sort random pairing n=1e6", tube, dealt(ctx, 1000000), base, TARGET, extra=0.05),
+        ("single cycle n=2e5", ctx.generated("tube-sort", "one-cycle", 200000, 6)),
+        ("random pairing n=1e6", dealt(ctx, 1000000)),
     ]
+    return [ctx.case(f"tube-sort {label}", tube, path, ctx.floor("sync", "ints", tube, path), TARGET,
+                     against="read+write sync ints")
+            for label, path in inputs]
 
 
 def sweep(ctx):
