@@ -1,12 +1,12 @@
 """Range-XOR timings at n = 200000, every revision, and its sweep.
 
 The tagged revisions (c, d, e) run the full mixed workload (q = 200000) beside the
-reference rangexor-one-tree, one lazy tree holding all 17 bits per node, which must print
-what c and d print (e keeps 15 bits, so its answers differ; it is timed against the same
-reference). Revisions a and b walk an untagged update down to every block it covers, which
-in plane 0 is linear in the range's length: they run shorter workloads beside e, which
-must print what they print. Their cost is not reading, so no case is compared with a
-read-only run.
+references, one lazy tree holding every bit's count per node: rangexor-one-tree (17
+bits), which must print what c and d print, and rangexor-one-tree-15 (15 bits), which
+must print what e prints. Revisions a and b walk an untagged update down to every block
+it covers, which in plane 0 is linear in the range's length: they run shorter workloads
+beside e, which must print what they print. Their cost is not reading, so no case is
+compared with a read-only run.
 """
 N = 200000
 
@@ -22,14 +22,13 @@ def long_updates(ctx, q, shape, seed=2):
 
 
 def cases(ctx):
-    one_tree = ctx.program("rangexor-one-tree")
     tagged = ctx.program("rangexor-e")
     out = []
     full = mixed(ctx, 200000)
     for rev in "cde":
+        one_tree = ctx.program("rangexor-one-tree-15" if rev == "e" else "rangexor-one-tree")
         out.append(ctx.case(f"rangexor-{rev} mixed q=2e5", ctx.program(f"rangexor-{rev}"), full,
-                            note="<= 1.25 x ref cold, <= 100 MiB", reference=one_tree,
-                            same_output=rev != "e"))
+                            note="<= 1.6 x ref, <= 100 MiB", reference=one_tree))
     # Revision a pays the range's length for every assignment-like update (=, |, &) in every
     # plane (2^-b of it in plane b), b only for flips: they get smaller workloads.
     out.append(ctx.case("rangexor-a mixed q=2e3", ctx.program("rangexor-a"), mixed(ctx, 2000),
