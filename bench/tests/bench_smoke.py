@@ -53,19 +53,23 @@ def main():
     if "stamp-cover 1008x1008" not in done.stdout or "read-only sync chars" not in done.stdout:
         fail(f"the table lacks the case or what it is compared with:\n{done.stdout}")
     document = json.loads((results / "bench-latest.json").read_text())
-    [case] = document["cases"]
+    # Two cases: beside the read-only run and beside the room's reference.
+    cases = document["cases"]
+    if sorted(c["against_kind"] for c in cases) != ["read-only", "reference"]:
+        fail(f"bench-latest.json does not hold the two stamp-cover cases: {cases}")
+    case = next(c for c in cases if c["against_kind"] == "read-only")
     for mode in ("cold", "warm"):
         entry = case["modes"][mode]
         if len(entry["rounds"]) != 2 or entry["program"]["wall"] <= 0 or "ratio" not in entry:
             fail(f"bench-latest.json's {mode} entry is incomplete: {entry}")
-    table = rows(results / "bench-latest.csv")
+    table = [r for r in rows(results / "bench-latest.csv") if r["against_kind"] == "read-only"]
     if [r["mode"] for r in table] != ["cold", "warm"] or any(float(r["time_s"]) <= 0 for r in table):
         fail(f"bench-latest.csv does not hold one row per mode: {table}")
-    # stamp-cover and its read-only run peak far below the threshold: only the first cold
-    # run (after the untimed output check) rests, and the summary says so.
+    # stamp-cover and what it is compared with peak far below the threshold: in each case
+    # only the first cold run (after the untimed output check) rests, and the summary says so.
     rests = document["rests"]
-    if rests["count"] != 1 or rests["skipped"] != 3:
-        fail(f"the cold runs should rest once and skip the rest three times: {rests}")
+    if rests["count"] != 2 or rests["skipped"] != 6:
+        fail(f"the cold runs should rest once per case and skip the rest three times: {rests}")
     if "rested " not in done.stdout or "did not rest" not in done.stdout:
         fail(f"the summary does not say how long the cold runs rested:\n{done.stdout}")
     history = sorted((results / "history").glob("bench-*"))
@@ -73,7 +77,7 @@ def main():
         fail(f"no history copy of the results: {history}")
 
     # Three runs at once over one work folder: each keeps its own measurements.
-    shared = [sys.executable, bench, *common, "--rooms", "stamp_cover", "--repeat", "12", "--warm"]
+    shared = [sys.executable, bench, *common, "--rooms", "stamp_cover", "--repeat", "6", "--warm"]
     both = [subprocess.Popen(shared, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True) for _ in range(3)]
     for p in both:
         out, err = p.communicate()

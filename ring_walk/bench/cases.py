@@ -1,5 +1,6 @@
 """ring-walk timings: a 10^6-character ring and a 10^6-character query, beside a read-only
-run (reading dominates), and the sweep."""
+run (reading dominates) and beside plain-ring-walk (the plain table of steps, the room's
+reference), and the sweep."""
 N = 10**6
 
 
@@ -11,7 +12,10 @@ def forward(ctx, n):
 
 def cases(ctx):
     base = ctx.program("read-only", "sync", "words")
-    return [ctx.case("ring-walk ring=query=1e6", ctx.program("ring-walk"), forward(ctx, N), base, "<= 0.3 s")]
+    path = forward(ctx, N)
+    return [ctx.case("ring-walk ring=query=1e6", ctx.program("ring-walk"), path, base, "<= 0.3 s"),
+            ctx.case("ring-walk ring=query=1e6 (vs plain)", ctx.program("ring-walk"), path, note="<= 0.3 s",
+                     reference=ctx.program("plain-ring-walk"))]
 
 
 def sweep(ctx):

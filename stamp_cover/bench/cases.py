@@ -1,5 +1,6 @@
-"""stamp-cover timings: a 1008 x 1008 grid, beside a read-only run (reading dominates), and
-the sweep."""
+"""stamp-cover timings: a 1008 x 1008 grid, beside a read-only run (reading dominates) and
+beside plain-stamp-cover (every stamp tried over a vector of rows, the room's reference),
+and the sweep."""
 N = M = 1008
 
 
@@ -11,7 +12,10 @@ def stamped(ctx, n, m):
 
 def cases(ctx):
     base = ctx.program("read-only", "sync", "chars")
-    return [ctx.case("stamp-cover 1008x1008", ctx.program("stamp-cover"), stamped(ctx, N, M), base, "<= 0.2 s")]
+    path = stamped(ctx, N, M)
+    return [ctx.case("stamp-cover 1008x1008", ctx.program("stamp-cover"), path, base, "<= 0.2 s"),
+            ctx.case("stamp-cover 1008x1008 (vs plain)", ctx.program("stamp-cover"), path, note="<= 0.2 s",
+                     reference=ctx.program("plain-stamp-cover"))]
 
 
 def sweep(ctx):

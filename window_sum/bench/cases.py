@@ -1,6 +1,8 @@
 """Window sums: 10^6 values for minwindow and window-sum, few and many repeats, beside a
-read-only run with the same default (synchronised) streams (reading is most of the time),
-and the sweep."""
+read-only run with the same default (synchronised) streams (reading is most of the time)
+and beside plain-window-sum (std::sort, prefix sums and a binary search per window, the
+room's reference; minwindow prints the same on few repeats, whose values are distinct), and
+the sweep."""
 N = 1000000
 
 
@@ -14,6 +16,9 @@ def cases(ctx):
         path = ctx.generated("window-sum", shape, N, seed)
         for program in ("minwindow", "window-sum"):
             out.append(ctx.case(f"{program} n=1e6 {label}", ctx.program(program), path, base, target))
+        for program in ("minwindow", "window-sum") if label == "few repeats" else ("window-sum",):
+            out.append(ctx.case(f"{program} n=1e6 {label} (vs plain)", ctx.program(program), path,
+                                note="(reported)", reference=ctx.program("plain-window-sum")))
     return out
 
 
