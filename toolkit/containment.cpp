@@ -107,9 +107,12 @@ run_result run_child(const std::vector<std::string>& args, std::string_view inpu
     }
     bool known = false;
     limits.own_group = true;
-    limits.watch = [&known](int pid, bool running) {
+    limits.watch = [&known, caller = std::move(limits.watch)](int pid, bool running) {
         known = known || running;
         children::all().watch(pid, running);
+        if (caller) {
+            caller(pid, running);   // the caller's own watch (solver-stress cancels cases)
+        }
     };
     try {
         return run_process(args, input, limits);

@@ -18,8 +18,8 @@ namespace support {
 void handle_ending_signals();
 
 // run_process for a child of its own process group, known to the signal handling from its
-// start to its end. Once an ending signal is being handled no child starts: the call
-// waits for the signal to end the process.
+// start to its end (limits.watch, when set, is called as well). Once an ending signal is
+// being handled no child starts: the call waits for the signal to end the process.
 run_result run_child(const std::vector<std::string>& args, std::string_view input, run_limits limits);
 
 }  // namespace support

@@ -14,7 +14,8 @@
 // checker instead of compared, and one longer than PROGRAM's is told (tube-sort: more
 // moves; a failure with --fewest).
 // Cases run on --jobs processes at once; the case reported is the first failing one by
-// number, as in a run of one job. SIGINT, SIGTERM and SIGHUP end every running child's
+// number, as in a run of one job: a failure ends the cases after it at once and waits
+// only for those before it. SIGINT, SIGTERM and SIGHUP end every running child's
 // process group before solver-stress dies of the signal.
 // Exit status: 0 no difference, 1 a failure found, 2 a usage error, a report that cannot
 // be written, or a comparison that cannot run (PROGRAM fails; the candidate fails on
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -59,8 +61,10 @@ const char* const tool = "solver-stress";
 
 // Output kept from one run; more ends the run as a failure.
 constexpr std::size_t output_limit = std::size_t{64} << 20;
-// A failure by time-out costs the whole limit per run: its shrinking is kept short.
+// A failure by time-out costs the whole limit per run: its shrinking is kept short, in
+// runs and in time (this many times the limit).
 constexpr std::uint64_t timeout_shrink_runs = 20;
+constexpr double timeout_shrink_limits = 3;
 // The most of one text (instance or answer) a report prints; beyond it the head and
 // the tail are shown and the whole case goes to files.
 constexpr std::size_t shown_limit = 2048;
@@ -311,31 +315,36 @@ class comparison {
 public:
     explicit comparison(const settings& s) : s_(s), command_(shell_command(s.candidate)) {}
 
-    support::run_limits limits(bool count_input) const
+    // `watch`, when given, is told of each child's group as it starts and ends (a case
+    // run in parallel may be cancelled from another job).
+    using watcher = std::function<void(int pid, bool running)>;
+
+    support::run_limits limits(bool count_input, const watcher& watch) const
     {
         support::run_limits l;
         l.seconds = s_.timeout;
         l.output_bytes = output_limit;
         l.count_input_read = count_input;
+        l.watch = watch;
         return l;
     }
 
-    support::run_result run_candidate(const std::string& instance) const
+    support::run_result run_candidate(const std::string& instance, const watcher& watch = {}) const
     {
         try {
-            return support::run_child({"/bin/sh", "-c", command_}, instance, limits(true));
+            return support::run_child({"/bin/sh", "-c", command_}, instance, limits(true, watch));
         } catch (const std::exception& e) {
             throw std::runtime_error(std::string("the candidate cannot be started: ") + e.what());
         }
     }
 
-    case_result run(const std::string& instance) const
+    case_result run(const std::string& instance, const watcher& watch = {}) const
     {
         case_result result;
         const std::string name(s_.program.name());
         support::run_result ref;
         try {
-            ref = support::run_child({s_.program_path}, instance, limits(false));
+            ref = support::run_child({s_.program_path}, instance, limits(false, watch));
         } catch (const std::exception& e) {
             result.cannot = e.what();
             return result;
@@ -346,7 +355,7 @@ public:
                             (ref.timed_out ? "; --timeout may be too short for --size" : "");
             return result;
         }
-        const support::run_result cand = run_candidate(instance);
+        const support::run_result cand = run_candidate(instance, watch);
         result.reference_seconds = ref.seconds;
         result.candidate_seconds = cand.seconds;
         failure f{"", "", ref, cand, cand.timed_out};
@@ -573,6 +582,48 @@ struct run_outcome {
     std::int64_t longer_candidate = 0, longer_reference = 0;
 };
 
+// The case each job runs now, with the process groups of its runs: once a case fails,
+// the cases after it cannot be the one reported, so their groups are killed at once (and
+// a run of theirs that starts later is killed as it starts) instead of being waited for.
+// Every method is called with the run's mutex held.
+class jobs_in_progress {
+public:
+    explicit jobs_in_progress(unsigned jobs) : jobs_(jobs) {}
+
+    void begin(unsigned job, std::uint64_t number) { jobs_[job] = {number, {}}; }
+
+    void watch(unsigned job, int group, bool running, std::uint64_t first_failing)
+    {
+        job_state& j = jobs_[job];
+        if (!running) {
+            j.groups.erase(group);
+        } else if (j.number > first_failing) {
+            kill(-group, SIGKILL);
+        } else {
+            j.groups.insert(group);
+        }
+    }
+
+    // Ends the runs of every case numbered after `number`.
+    void cancel_after(std::uint64_t number)
+    {
+        for (job_state& j : jobs_) {
+            if (j.number > number) {
+                for (const int group : j.groups) {
+                    kill(-group, SIGKILL);
+                }
+            }
+        }
+    }
+
+private:
+    struct job_state {
+        std::uint64_t number = 0;
+        std::set<int> groups;   // still running: a group is known from its start until just before it is reaped
+    };
+    std::vector<job_state> jobs_;
+};
+
 run_outcome run_cases(const settings& s, const comparison& cmp)
 {
     case_source source(s);
@@ -583,8 +634,13 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
     std::condition_variable finished;
     unsigned running = 0;
     std::uint64_t first_failing = UINT64_MAX;
+    jobs_in_progress in_progress(s.jobs);
 
-    auto worker = [&] {
+    auto worker = [&](unsigned job) {
+        const comparison::watcher watch = [&, job](int group, bool started) {
+            std::lock_guard<std::mutex> lock(mutex);
+            in_progress.watch(job, group, started, first_failing);
+        };
         for (;;) {
             std::optional<case_plan> c;
             {
@@ -593,18 +649,22 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
                 if (!c || c->number > first_failing) {
                     break;
                 }
+                in_progress.begin(job, c->number);
             }
             std::string instance;
             case_result r;
             try {
                 instance = make_instance(s, *c);
-                r = cmp.run(instance);
+                r = cmp.run(instance, watch);
             } catch (const std::bad_alloc&) {
                 r.cannot = "out of memory for the case";
             } catch (const std::exception& e) {
                 r.cannot = e.what();
             }
             std::lock_guard<std::mutex> lock(mutex);
+            if (c->number > first_failing) {
+                continue;   // cancelled, or moot: a case before it fails
+            }
             ++out.done;
             if (r.candidate_length > r.reference_length && !r.fail) {
                 ++out.longer;
@@ -619,6 +679,7 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
                 out.failing = c;
                 out.instance = std::move(instance);
                 out.result = std::move(r);
+                in_progress.cancel_after(first_failing);
             }
         }
         std::lock_guard<std::mutex> lock(mutex);
@@ -629,7 +690,7 @@ run_outcome run_cases(const settings& s, const comparison& cmp)
     std::vector<std::thread> threads;
     running = s.jobs;
     for (unsigned j = 0; j < s.jobs; ++j) {
-        threads.emplace_back(worker);
+        threads.emplace_back(worker, j);
     }
     progress shown;
     {
@@ -692,6 +753,13 @@ struct cannot_compare {
     std::string what;
 };
 
+// How long the shrinker may go on: candidate runs, and for a failure by time-out, whose
+// every run costs the whole limit, seconds too (0: no bound in seconds).
+struct shrink_budget {
+    std::uint64_t runs = 0;
+    double seconds = 0;
+};
+
 // Shrinks `instance` while the candidate keeps failing on it; returns the smallest
 // failing instance found and its failure, and counts the candidate runs in `runs`.
 // Each pass over the smaller instances starts where the last success was (the same
@@ -699,14 +767,20 @@ struct cannot_compare {
 // or the budget, ends it. The smaller instances are made one at a time as the pass
 // reaches them, so a large instance costs its own size, not that of all its candidates.
 std::pair<std::string, failure> shrink(const settings& s, const comparison& cmp, std::size_t shape, std::string instance,
-                                       failure f, std::uint64_t budget, std::uint64_t& runs)
+                                       failure f, const shrink_budget& budget, std::uint64_t& runs)
 {
     progress shown_progress;
+    const auto began = std::chrono::steady_clock::now();
+    const auto left = [&] {
+        return runs < budget.runs &&
+               (budget.seconds == 0 ||
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() < budget.seconds);
+    };
     std::size_t start = 0;
-    for (bool improved = true; improved && runs < budget;) {
+    for (bool improved = true; improved && left();) {
         improved = false;
         // Round 0 tries the candidates from `start` on, round 1 those before it.
-        for (int round = 0; round < 2 && !improved && runs < budget; ++round) {
+        for (int round = 0; round < 2 && !improved && left(); ++round) {
             std::size_t at = 0;
             std::optional<std::pair<std::string, failure>> found;
             problems::smaller(s.program, shape, s.domain, instance, [&](const std::string& c) {
@@ -717,7 +791,7 @@ std::pair<std::string, failure> shrink(const settings& s, const comparison& cmp,
                 if (round == 0 && index < start) {
                     return false;
                 }
-                if (runs >= budget) {
+                if (!left()) {
                     return true;
                 }
                 if (!smaller_text(c, instance)) {
@@ -740,7 +814,7 @@ std::pair<std::string, failure> shrink(const settings& s, const comparison& cmp,
                 instance = std::move(found->first);
                 f = std::move(found->second);
                 improved = true;
-            } else if (round == 0 && at > 0 && at <= start && runs < budget) {
+            } else if (round == 0 && at > 0 && at <= start && left()) {
                 start %= at;   // fewer candidates than start: go round from start modulo their number
                 round = -1;
             }
@@ -926,7 +1000,8 @@ struct report_text {
 struct report_facts {
     case_plan plan;
     std::size_t original_bytes = 0;
-    std::uint64_t runs = 0, budget = 0;
+    std::uint64_t runs = 0;
+    shrink_budget budget;
     std::string confirm;   // how the confirming run went, when it says more than "fails again"
 };
 
@@ -1014,7 +1089,8 @@ report_text report(const settings& s, const failure& f, const std::string& insta
         out += "  " + d;
     }
     out += "shrunk from " + std::to_string(facts.original_bytes) + " to " + std::to_string(instance.size()) + " bytes in " +
-           std::to_string(facts.runs) + " candidate runs (at most " + std::to_string(facts.budget) +
+           std::to_string(facts.runs) + " candidate runs (at most " + std::to_string(facts.budget.runs) +
+           (facts.budget.seconds > 0 ? " runs or " + seconds_text(facts.budget.seconds) : "") +
            "), then run again to confirm" + (facts.confirm.empty() ? "" : ": " + facts.confirm) + "\n";
     out += "\ninstance:\n" + shown(instance);
     if (!prints_plainly(instance)) {
@@ -1125,7 +1201,8 @@ report_text stress(const settings& given)
     report_facts facts;
     facts.plan = plan;
     facts.original_bytes = o.instance.size();
-    facts.budget = f.timed_out ? std::min(s.shrink_runs, timeout_shrink_runs) : s.shrink_runs;
+    facts.budget = f.timed_out ? shrink_budget{std::min(s.shrink_runs, timeout_shrink_runs), timeout_shrink_limits * s.timeout}
+                               : shrink_budget{s.shrink_runs, 0};
     auto [small, small_failure] = shrink(s, cmp, plan.shape, o.instance, f, facts.budget, facts.runs);
 
     // The instance reported must fail when run again. A time-out that does not come

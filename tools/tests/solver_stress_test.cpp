@@ -462,6 +462,63 @@ TEST(SolverStress, CasesAndSeedAreHonoured)
     }
 }
 
+// Parallel jobs report a failure as soon as it is known: the cases after it are ended
+// at once (their process groups killed) rather than waited for, and those before it run
+// to their end, so the case reported is still the first failing one by number. The
+// candidate answers min-subsets' enumerated instances (case k is n = k - 1) as each row
+// says for n = 0, 1 and 2, and sleeps 30 s on every other n.
+TEST(SolverStress, AFailureIsReportedWithoutWaitingForLaterCases)
+{
+    struct row {
+        std::vector<std::string> jobs;
+        const char* on0;
+        const char* on2;
+        const char* reported;
+        double least_seconds;   // cases before the failing one must be waited for
+    };
+    const std::vector<row> rows = {
+        {{}, "echo wrong", "right", "case 1 of 27 fails: the answers differ\n", 0},
+        {{"--jobs", "8"}, "sleep 2; right", "echo wrong", "case 3 of 27 fails: the answers differ\n", 2},
+        {{"--jobs", "8"}, "sleep 2; echo wrong", "echo wrong", "case 1 of 27 fails: the answers differ\n", 2},
+    };
+    for (const row& c : rows) {
+        const std::string pids = temp_path("stress_cancelled");
+        std::remove(pids.c_str());
+        const std::string candidate = "right() { echo $n | " + bin("min-subsets") + "; }; read n; case $n in 0) " + c.on0 +
+                                      ";; 1) right;; 2) " + c.on2 + ";; *) echo $$ >> " + quoted(pids) + "; sleep 30;; esac";
+        std::vector<std::string> args = {"min-subsets", candidate, "--shrink-runs", "0"};
+        args.insert(args.end(), c.jobs.begin(), c.jobs.end());
+        const auto start = std::chrono::steady_clock::now();
+        const support::run_result r = tool_run::run("solver-stress", args);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_EQ(r.out.rfind(c.reported, 0), 0u) << r.out;
+        EXPECT_GE(seconds, c.least_seconds) << r.out;
+        // Not the 30 s of a later case: it was ended when the failure was known.
+        EXPECT_LT(seconds, 10) << r.out;
+        std::ifstream started(pids);
+        for (int pid = 0; started >> pid;) {
+            EXPECT_FALSE(support::group_runs(pid)) << "the group of a cancelled case, " << pid << ", still runs";
+        }
+        std::remove(pids.c_str());
+    }
+}
+
+// A failure by time-out is shrunk for at most three times the time limit, however many
+// runs --shrink-runs allows: each of its runs costs the whole limit.
+TEST(SolverStress, ShrinkingATimeOutIsBoundedInSeconds)
+{
+    const support::run_result r = tool_run::run(
+        "solver-stress", {"window-sum", "sleep 5", "--timeout", "0.3", "--jobs", "1", "--size", "60"});
+    ASSERT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("fails: the candidate runs out of time (limit 0.300 s)"), std::string::npos) << r.out;
+    const std::string line = line_starting(r.out, "shrunk from ");
+    unsigned long long from = 0, to = 0, runs = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "shrunk from %llu to %llu bytes in %llu candidate runs", &from, &to, &runs), 3) << line;
+    EXPECT_NE(line.find("(at most 20 runs or 0.900 s)"), std::string::npos) << line;
+    EXPECT_LE(runs, 4u) << line;
+}
+
 // --jobs changes nothing but the speed: the first failing case by number is reported.
 TEST(SolverStress, SameOutcomeForAnyNumberOfJobs)
 {
