@@ -8,20 +8,25 @@
 // are reasons too.
 // Judges' forms, for test data whose .ans is one valid answer among many:
 //   tube-check INPUT OUTPUT ANSWER: the checker form: 0 valid, 1 not (the same lines as
-//     above), 2 when it cannot judge (a file that cannot be read, INPUT not a puzzle, or
-//     ANSWER, the judge's own answer, not valid);
+//     above), 3 when it cannot judge (a file that cannot be opened or read, OUTPUT
+//     included, INPUT not a puzzle, or ANSWER, the judge's own answer, not valid);
 //   tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT: the output-validator
 //     form: 42 valid, 43 not, with a one-line message in FEEDBACK_DIR/judgemessage.txt;
-//     1 when it cannot judge (one line on standard error); further arguments are ignored.
+//     1 when it cannot judge (one line on standard error: also when standard input cannot
+//     be read); further arguments are ignored, options among them too.
 // --help and --version print on standard output; a bad option ends with one line and 2.
 // Cost: linear in the size of the files; memory about 12 bytes per tube.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 #include "suite/input.hpp"
 #include "tube_check.hpp"
@@ -41,7 +46,7 @@ const char* const help_text =
     "  INPUT OUTPUT           prints \"valid: k moves\" and exits 0; otherwise one line\n"
     "                         \"tube-check: <reason>\" on standard error and status 1\n"
     "  INPUT OUTPUT ANSWER    a judge's checker: as above (0 valid, 1 not); ANSWER, the judge's\n"
-    "                         answer, must itself be valid; status 2 when it cannot judge\n"
+    "                         answer, must itself be valid; status 3 when it cannot judge\n"
     "  --validator INPUT ANSWER FEEDBACK_DIR < OUTPUT\n"
     "                         a judge's output validator: the contestant's moves on standard\n"
     "                         input; exit 42 valid, 43 not, with a one-line message in\n"
@@ -57,6 +62,26 @@ struct cannot_judge {
     std::string what;
 };
 
+// Runs a judge's form, with every failure to judge as one line on standard error and
+// `status`: a cannot_judge, a file that cannot be read (suite::read_error, the
+// contestant's moves included) and storage that runs out.
+template <class Judge>
+int judging(int status, Judge&& judge)
+{
+    std::string why;
+    try {
+        return judge();
+    } catch (const cannot_judge& e) {
+        why = e.what;
+    } catch (const suite::read_error& e) {
+        why = e.what();
+    } catch (const std::bad_alloc&) {
+        why = "out of memory";
+    }
+    std::fprintf(stderr, "%s: cannot judge: %s\n", tool, why.c_str());
+    return status;
+}
+
 // Files are read through suite::input_file, so that one that cannot be read says why.
 void require_open(const suite::input_file& f, const char* path)
 {
@@ -70,7 +95,9 @@ tube_check::puzzle read_puzzle_file(const char* path)
     suite::input_file in(path);
     require_open(in, path);
     try {
-        return tube_check::read_puzzle(in);
+        return tube_check::read_puzzle(in, std::string("the puzzle ") + path);
+    } catch (const suite::read_error&) {
+        throw;
     } catch (const suite::input_error& e) {
         throw cannot_judge{std::string("the puzzle is malformed: ") + e.what()};
     } catch (const std::bad_alloc&) {
@@ -83,7 +110,7 @@ void check_judge_answer(const tube_check::puzzle& p, const char* path)
 {
     suite::input_file in(path);
     require_open(in, path);
-    const tube_check::verdict v = tube_check::check(p, in);
+    const tube_check::verdict v = tube_check::check(p, in, std::string("the judge's answer ") + path);
     if (!v.valid) {
         throw cannot_judge{std::string("the judge's answer ") + path + " is not valid: " + v.reason};
     }
@@ -104,34 +131,36 @@ int print_stdout(const std::string& text)
     return 0;
 }
 
-// tube-check INPUT OUTPUT ANSWER
+// tube-check INPUT OUTPUT ANSWER, with the statuses of the three-file checker convention.
 int checker(const char* input, const char* output, const char* answer)
 {
-    try {
+    constexpr int accepted = 0, wrong_answer = 1, failed = 3;
+    return judging(failed, [&] {
         const tube_check::puzzle p = read_puzzle_file(input);
         check_judge_answer(p, answer);
         suite::input_file moves(output);
         require_open(moves, output);
-        const tube_check::verdict v = tube_check::check(p, moves);
+        const tube_check::verdict v = tube_check::check(p, moves, std::string("the output ") + output);
         if (!v.valid) {
             std::fprintf(stderr, "%s: %s\n", tool, v.reason.c_str());
-            return 1;
+            return wrong_answer;
         }
-        return print_stdout("valid: " + std::to_string(v.moves) + " moves\n") == 0 ? 0 : 2;
-    } catch (const cannot_judge& e) {
-        std::fprintf(stderr, "%s: cannot judge: %s\n", tool, e.what.c_str());
-        return 2;
-    }
+        return print_stdout("valid: " + std::to_string(v.moves) + " moves\n") == 0 ? accepted : failed;
+    });
 }
 
 // tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT
 int validator(const char* input, const char* answer, const std::string& feedback_dir)
 {
-    constexpr int accepted = 42, wrong_answer = 43;
-    try {
+    constexpr int accepted = 42, wrong_answer = 43, failed = 1;
+    return judging(failed, [&] {
         const tube_check::puzzle p = read_puzzle_file(input);
         check_judge_answer(p, answer);
-        const tube_check::verdict v = tube_check::check(p, std::cin);
+        // Standard input through a reader that reports a failed read() (a folder, a closed
+        // descriptor), which the synchronised std::cin would show as the end of input.
+        suite::fd_reader standard_input(STDIN_FILENO);
+        std::istream moves(&standard_input);
+        const tube_check::verdict v = tube_check::check(p, moves, "standard input");
         const std::string message = v.valid ? "valid: " + std::to_string(v.moves) + " moves\n" : v.reason + "\n";
         const std::string path = feedback_dir + "/judgemessage.txt";
         std::FILE* f = std::fopen(path.c_str(), "w");
@@ -143,10 +172,7 @@ int validator(const char* input, const char* answer, const std::string& feedback
             throw cannot_judge{"cannot write " + path + ": " + std::strerror(errno)};
         }
         return v.valid ? accepted : wrong_answer;
-    } catch (const cannot_judge& e) {
-        std::fprintf(stderr, "%s: cannot judge: %s\n", tool, e.what.c_str());
-        return 1;
-    }
+    });
 }
 
 }  // namespace
@@ -154,7 +180,10 @@ int validator(const char* input, const char* answer, const std::string& feedback
 int main(int argc, char** argv)
 {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : argc), argv + argc);
-    for (std::string_view a : args) {
+    // The output-validator form ignores what a judge adds after FEEDBACK_DIR, options too.
+    const bool validator_form = !args.empty() && args[0] == "--validator";
+    const std::size_t own = validator_form ? std::min<std::size_t>(args.size(), 4) : args.size();
+    for (std::string_view a : std::vector<std::string_view>(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(own))) {
         if (a == "--help") {
             return print_stdout(help_text);
         }
@@ -162,7 +191,7 @@ int main(int argc, char** argv)
             return print_stdout(std::string(tool) + " " + SUITE_VERSION + "\n");
         }
     }
-    if (!args.empty() && args[0] == "--validator") {
+    if (validator_form) {
         if (args.size() < 4) {
             return usage("--validator needs INPUT ANSWER FEEDBACK_DIR (see --help)");
         }

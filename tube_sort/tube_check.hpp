@@ -8,15 +8,16 @@
 //    than two balls, and no move touches a tube that started with two balls of one colour,
 //  - at the end every tube holds two balls of one colour or nothing, and exactly one
 //    tube is empty.
-// Malformed files give a reason too, never a crash: the answer is read line by line and
-// replayed as it is read, so its size costs no memory beyond one line. A file that cannot
-// be read (a directory, a device error) is no verdict: check throws suite::read_error,
-// and a line too long to store comes out as std::bad_alloc.
+// Blank lines are ignored, also before the count line. Malformed files give a reason too,
+// never a crash: the answer is read byte by byte and replayed as it is read, neither a
+// line nor a token stored whole, so its size costs no memory. A token quoted in a reason
+// is cut to 40 bytes, its control characters and bytes that are not UTF-8 escaped. A file
+// that cannot be read (a directory, a device error) is no verdict: check throws
+// suite::read_error, and storage that runs out (the puzzle's tables) std::bad_alloc.
 #pragma once
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <istream>
 #include <limits>
@@ -78,34 +79,151 @@ struct verdict {
 
 namespace detail {
 
-// Splits a line into blank-separated tokens and reads each as a signed 64-bit integer.
-// Returns false, with `bad` set to the offending token, when one is not.
-inline bool numbers(std::string_view line, std::vector<std::int64_t>& out, std::string& bad)
+// A token of the answer is quoted in a reason by its first quoted_bytes bytes.
+constexpr std::size_t quoted_bytes = 40;
+
+inline bool blank_in_line(int ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+// The length of the UTF-8 sequence at text[i] when it is a well-formed encoding of a
+// character that is not a control character (C1 controls, U+0080 .. U+009F, included);
+// 0 when it is not.
+inline std::size_t printable_utf8(std::string_view text, std::size_t i)
 {
-    out.clear();
-    std::size_t i = 0;
-    auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; };
-    while (i < line.size()) {
-        while (i < line.size() && blank(line[i])) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2, code = lead & 0x1fu;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3, code = lead & 0x0fu;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4, code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xc0u) != 0x80u) {
+            return 0;
+        }
+        code = (code << 6) | (byte(i + k) & 0x3fu);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= least[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+    return valid && code > 0x9f ? length : 0;
+}
+
+// `text` as it can be shown on a terminal or in a judge's message: printable ASCII and
+// well-formed UTF-8 as they are, a backslash doubled, and every other byte (control
+// characters, bytes that are not UTF-8) as \xHH.
+inline std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if (const std::size_t length = printable_utf8(text, i); length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            const char* const hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xfu];
             ++i;
         }
-        std::size_t j = i;
-        while (j < line.size() && !blank(line[j])) {
-            ++j;
-        }
-        if (j == i) {
-            break;
-        }
-        const std::string_view token = line.substr(i, j - i);
-        std::int64_t value = 0;
-        const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
-        if (ec != std::errc{} || end != token.data() + token.size()) {
-            bad = std::string(token.substr(0, 40));
-            return false;
-        }
-        out.push_back(value);
-        i = j;
     }
+    return out;
+}
+
+// One line of the answer as it is read: its tokens are counted and read as signed 64-bit
+// integers (an optional '-' and decimal digits, as std::from_chars reads them) digit by
+// digit, so neither a line nor a token is ever stored whole, whatever its length.
+struct scanned_line {
+    std::int64_t tokens = 0;                  // tokens on the line, up to the first bad one
+    std::array<std::int64_t, 2> numbers{};    // the first two of them
+    bool bad = false;                         // a token is not an integer
+    std::string bad_token;                    // its first quoted_bytes bytes
+};
+
+// Reads one line (up to '\n' or the end of input) from `in` into `line`; false when the
+// input has ended before the line's first byte.
+inline bool scan_line(std::streambuf& in, scanned_line& line)
+{
+    using traits = std::streambuf::traits_type;
+    line.tokens = 0;
+    line.bad = false;
+    line.bad_token.clear();
+    int ch = in.sbumpc();
+    if (ch == traits::eof()) {
+        return false;
+    }
+    constexpr std::uint64_t most = std::uint64_t{1} << 63;   // |INT64_MIN|
+    std::array<char, quoted_bytes> head{};   // the current token's first bytes
+    std::size_t head_size = 0;
+    bool in_token = false, negative = false, digits = false, number = true;
+    std::uint64_t magnitude = 0;
+    auto end_token = [&] {
+        if (!in_token) {
+            return;
+        }
+        in_token = false;
+        if (line.bad) {
+            return;
+        }
+        if (!number || !digits || magnitude > (negative ? most : most - 1)) {
+            line.bad = true;
+            line.bad_token.assign(head.data(), head_size);
+            return;
+        }
+        const auto value = negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
+                                    : static_cast<std::int64_t>(magnitude);
+        if (line.tokens < 2) {
+            line.numbers[static_cast<std::size_t>(line.tokens)] = value;
+        }
+        ++line.tokens;
+    };
+    for (; ch != traits::eof() && ch != '\n'; ch = in.sbumpc()) {
+        if (blank_in_line(ch)) {
+            end_token();
+            continue;
+        }
+        if (line.bad) {
+            continue;   // the line's verdict is known: the rest is only skipped
+        }
+        if (!in_token) {
+            in_token = true;
+            head_size = 0;
+            negative = ch == '-';
+            digits = false;
+            number = true;
+            magnitude = 0;
+            if (negative) {
+                head[head_size++] = '-';
+                continue;
+            }
+        }
+        if (head_size < quoted_bytes) {
+            head[head_size++] = static_cast<char>(ch);
+        }
+        const auto d = static_cast<unsigned>(ch - '0');
+        if (d > 9) {
+            number = false;
+        } else if (number && magnitude <= most) {
+            // Past 2^63 the value is out of range already; it stays so without growing.
+            magnitude = magnitude > (most - d) / 10 ? most + 1 : magnitude * 10 + d;
+            digits = true;
+        }
+    }
+    end_token();
     return true;
 }
 
@@ -118,7 +236,7 @@ inline verdict invalid(std::int64_t moves, std::string reason)
 // coming out as themselves (suite::read_error naming `file`, std::bad_alloc) instead of
 // as the end of the file.
 template <class Read>
-auto reading(std::istream& in, const char* file, Read&& read)
+auto reading(std::istream& in, std::string_view file, Read&& read)
 {
     try {
         const suite::detail::exceptions_on_bad passed_on(in);
@@ -138,36 +256,44 @@ inline verdict replay(const puzzle& start, std::istream& answer)
     for (std::size_t t = 0; t < tubes.size(); ++t) {
         finished[t] = tubes[t].size == 2 && tubes[t].ball[0] == tubes[t].ball[1];
     }
-
-    std::string line;
-    std::vector<std::int64_t> tokens;
-    std::string bad;
-    if (!std::getline(answer, line)) {
+    if (answer.rdbuf() == nullptr) {
         return detail::invalid(0, "the answer is empty");
     }
-    if (!detail::numbers(line, tokens, bad)) {
-        return detail::invalid(0, "line 1: '" + bad + "' is not an integer");
+    std::streambuf& in = *answer.rdbuf();
+
+    // Blank lines are skipped everywhere, also before the count line.
+    scanned_line line;
+    std::int64_t number = 0;
+    auto where = [&number] { return "line " + std::to_string(number); };   // built only for a reason
+    auto bad_token = [&] { return where() + ": '" + escaped(line.bad_token) + "' is not an integer"; };
+    do {
+        if (!scan_line(in, line)) {
+            return detail::invalid(0, "the answer is empty");
+        }
+        ++number;
+    } while (line.tokens == 0 && !line.bad);
+    if (line.bad) {
+        return detail::invalid(0, bad_token());
     }
-    if (tokens.size() != 1 || tokens[0] < 0) {
-        return detail::invalid(0, "line 1 must hold the number of moves");
+    if (line.tokens != 1 || line.numbers[0] < 0) {
+        return detail::invalid(0, where() + " must hold the number of moves");
     }
-    const std::int64_t declared = tokens[0];
+    const std::int64_t declared = line.numbers[0];
 
     std::int64_t moves = 0;
-    for (std::int64_t number = 2; std::getline(answer, line); ++number) {
-        // Built only when a reason is given.
-        auto where = [number] { return "line " + std::to_string(number); };
-        if (!detail::numbers(line, tokens, bad)) {
-            return detail::invalid(moves, where() + ": '" + bad + "' is not an integer");
+    while (scan_line(in, line)) {
+        ++number;
+        if (line.bad) {
+            return detail::invalid(moves, bad_token());
         }
-        if (tokens.empty()) {
+        if (line.tokens == 0) {
             continue;
         }
-        if (tokens.size() != 2) {
+        if (line.tokens != 2) {
             return detail::invalid(moves, where() + ": a move is two tube numbers");
         }
-        const std::int64_t from = tokens[0];
-        const std::int64_t to = tokens[1];
+        const std::int64_t from = line.numbers[0];
+        const std::int64_t to = line.numbers[1];
         auto move = [&] { return where() + ", move " + std::to_string(from) + " " + std::to_string(to); };
         for (const std::int64_t t : {from, to}) {
             if (t < 1 || t > count) {
@@ -191,9 +317,6 @@ inline verdict replay(const puzzle& start, std::istream& answer)
         b.ball[static_cast<std::size_t>(b.size++)] = a.ball[static_cast<std::size_t>(--a.size)];
         ++moves;
     }
-    if (answer.bad()) {
-        return detail::invalid(moves, "read error in the answer");
-    }
     if (moves != declared) {
         return detail::invalid(moves, "the count line says " + std::to_string(declared) + " moves, but " +
                                           std::to_string(moves) + " follow");
@@ -216,10 +339,16 @@ inline verdict replay(const puzzle& start, std::istream& answer)
 
 }  // namespace detail
 
-// Replays `answer` on the puzzle `start`.
-inline verdict check(const puzzle& start, std::istream& answer)
+// Replays `answer` on the puzzle `start`; a read error names the answer `name`.
+inline verdict check(const puzzle& start, std::istream& answer, std::string_view name = "the answer")
 {
-    return detail::reading(answer, "the answer", [&] { return detail::replay(start, answer); });
+    return detail::reading(answer, name, [&] { return detail::replay(start, answer); });
+}
+
+// Reads a puzzle, a read error naming it `name`.
+inline puzzle read_puzzle(std::istream& in, std::string_view name)
+{
+    return detail::reading(in, name, [&] { return read_puzzle(in); });
 }
 
 // Reads the puzzle, then replays the answer; a malformed puzzle is a reason too.
@@ -227,7 +356,7 @@ inline verdict check(std::istream& puzzle_text, std::istream& answer)
 {
     puzzle start;
     try {
-        start = detail::reading(puzzle_text, "the puzzle", [&] { return read_puzzle(puzzle_text); });
+        start = read_puzzle(puzzle_text, "the puzzle");
     } catch (const suite::read_error&) {
         throw;
     } catch (const suite::input_error& e) {

@@ -10,8 +10,8 @@
 // last tube are not read.
 //
 // tube-check's second file, a move list in tube-sort's output format, is read by lines:
-// the first line holds the move count alone, each later line is blank or two tube
-// numbers "from to", tokens separated by ' ', '\t', '\r', '\v' or '\f' (a line ends at
+// blank lines are skipped anywhere; the first other line holds the move count alone, each
+// later one two tube numbers "from to", tokens separated by ' ', '\t', '\r', '\v' or '\f' (a line ends at
 // '\n' only). A number there is an optional '-' and decimal digits within signed 64 bits
 // (no '+'). replay() replays such a list on a puzzle and says why it is not a solution;
 // sorts() gives the reason alone.
@@ -143,10 +143,7 @@ inline replayed replay(const instance& puzzle, std::string_view answer)
         return i < puzzle.size() && puzzle[i].first == puzzle[i].second;
     };
 
-    if (answer.empty()) {
-        return {"the answer is empty", 0};
-    }
-    std::int64_t declared = -1;
+    std::int64_t declared = -1;   // none read yet
     std::int64_t moves = 0;
     std::int64_t line_no = 0;
     for (std::size_t at = 0; at < answer.size();) {
@@ -159,14 +156,14 @@ inline replayed replay(const instance& puzzle, std::string_view answer)
         if (!numbers) {
             return {where + ": a token is not an integer", moves};
         }
-        if (line_no == 1) {
-            if (numbers->size() != 1 || numbers->front() < 0) {
-                return {"line 1 must hold the number of moves", moves};
-            }
-            declared = numbers->front();
+        if (numbers->empty()) {
             continue;
         }
-        if (numbers->empty()) {
+        if (declared < 0) {
+            if (numbers->size() != 1 || numbers->front() < 0) {
+                return {where + " must hold the number of moves", moves};
+            }
+            declared = numbers->front();
             continue;
         }
         if (numbers->size() != 2) {
@@ -190,6 +187,9 @@ inline replayed replay(const instance& puzzle, std::string_view answer)
         target.push_back(source.back());
         source.pop_back();
         ++moves;
+    }
+    if (declared < 0) {
+        return {"the answer is empty", 0};
     }
     if (moves != declared) {
         return {"the count line says " + std::to_string(declared) + " moves, but " + std::to_string(moves) + " follow", moves};

@@ -1,13 +1,14 @@
 #!/bin/sh
 # Plays a judge's side with tube-check as the checker of tube-sort's test data: writes the
 # data with instance-gen --testdata, then for every test runs the contestants (tube-sort
-# itself, and tube-sort through a planted fault that breaks its last move) and asks
-# tube-check in both judge conventions:
+# itself, the same answer after blank lines, and tube-sort through a planted fault that
+# breaks its last move) and asks tube-check in its three forms, both judge conventions:
 #   tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT   42 / 43, message
 #                                                                        in judgemessage.txt
-#   tube-check INPUT OUTPUT ANSWER                                       0 / 1
-# and for the judge-side faults (the judge's answer invalid, a feedback folder that is
-# missing): 1 and 2, never an accept.
+#   tube-check INPUT OUTPUT ANSWER                                       0 / 1 (3 for its own fault)
+#   tube-check INPUT OUTPUT                                              0 / 1
+# and for the judge-side faults (the judge's answer invalid or missing, a feedback folder
+# that is missing): 1 from the output validator and 3 from the checker, never an accept.
 # Usage: judge_side.sh BIN_DIR   (the folder holding tube-check, tube-sort, instance-gen
 # and planted-tube-wrong-last-target)
 set -u
@@ -41,8 +42,10 @@ for input in "$work"/data/sample/*.in "$work"/data/secret/*.in; do
     feedback=$work/feedback
     rm -rf "$feedback" && mkdir "$feedback"
 
-    # A right answer: tube-sort's own, run again as a contestant.
+    # A right answer: tube-sort's own, run again as a contestant, and the same after blank
+    # lines, which every form ignores.
     "$bin/tube-sort" < "$input" > "$work/right.out"
+    { printf '\n \n'; cat "$work/right.out"; } > "$work/blanks.out"
     expect 42 "$name: validator on a right answer" \
         "$bin/tube-check" --validator "$input" "$answer" "$feedback" < "$work/right.out"
     message=$(cat "$feedback/judgemessage.txt")
@@ -55,18 +58,26 @@ for input in "$work"/data/sample/*.in "$work"/data/secret/*.in; do
     expect 42 "$name: validator with extra arguments" \
         "$bin/tube-check" --validator "$input" "$answer" "$feedback/" case_sensitive space_change_sensitive < "$work/right.out"
     expect 0 "$name: checker on a right answer" "$bin/tube-check" "$input" "$work/right.out" "$answer" > /dev/null
+    expect 0 "$name: two files on a right answer" "$bin/tube-check" "$input" "$work/right.out" > /dev/null
+    expect 42 "$name: validator after blank lines" \
+        "$bin/tube-check" --validator "$input" "$answer" "$feedback" < "$work/blanks.out"
+    expect 0 "$name: checker after blank lines" "$bin/tube-check" "$input" "$work/blanks.out" "$answer" > /dev/null
+    expect 0 "$name: two files after blank lines" "$bin/tube-check" "$input" "$work/blanks.out" > /dev/null
 
     # A wrong answer: the last move sent elsewhere (from four moves up), or the last line dropped.
     "$bin/planted-tube-wrong-last-target" < "$work/right.out" > "$work/wrong.out"
     if cmp -s "$work/right.out" "$work/wrong.out"; then
         sed '$d' "$work/right.out" > "$work/wrong.out"
     fi
-    rm -f "$feedback/judgemessage.txt"
+    # Into the folder that holds the right answer's message: the message is written anew.
     expect 43 "$name: validator on a wrong answer" \
         "$bin/tube-check" --validator "$input" "$answer" "$feedback" < "$work/wrong.out"
-    [ -s "$feedback/judgemessage.txt" ] || fail "$name: no judge message for a wrong answer"
     [ "$(wc -l < "$feedback/judgemessage.txt")" -eq 1 ] || fail "$name: the judge message is not one line"
+    case $(cat "$feedback/judgemessage.txt") in
+        "valid: "* | "") fail "$name: judge message for a wrong answer '$(cat "$feedback/judgemessage.txt")'" ;;
+    esac
     expect 1 "$name: checker on a wrong answer" "$bin/tube-check" "$input" "$work/wrong.out" "$answer" 2> /dev/null
+    expect 1 "$name: two files on a wrong answer" "$bin/tube-check" "$input" "$work/wrong.out" 2> /dev/null
 done
 [ "$tests" -ge 10 ] || fail "only $tests tests in the data"
 
@@ -77,7 +88,12 @@ input=$work/data/sample/01-tube-sort.in
 expect 1 "validator with an invalid judge's answer" \
     "$bin/tube-check" --validator "$input" "$work/bad.ans" "$work" < "$work/right.out" 2> "$work/err"
 grep -q "^tube-check: cannot judge: the judge's answer" "$work/err" || fail "validator: $(cat "$work/err")"
-expect 2 "checker with an invalid judge's answer" "$bin/tube-check" "$input" "$work/right.out" "$work/bad.ans" 2> /dev/null
+expect 3 "checker with an invalid judge's answer" \
+    "$bin/tube-check" "$input" "$work/right.out" "$work/bad.ans" 2> "$work/err"
+grep -q "^tube-check: cannot judge: the judge's answer" "$work/err" || fail "checker: $(cat "$work/err")"
+expect 3 "checker with a missing judge's answer" "$bin/tube-check" "$input" "$work/right.out" "$work/nosuch" 2> /dev/null
+expect 1 "validator with a missing judge's answer" \
+    "$bin/tube-check" --validator "$input" "$work/nosuch" "$work" < "$work/right.out" 2> /dev/null
 expect 1 "validator with no feedback folder" \
     "$bin/tube-check" --validator "$input" "${input%.in}.ans" "$work/nosuch" < "$work/right.out" 2> /dev/null
 expect 2 "validator without its operands" "$bin/tube-check" --validator "$input" 2> /dev/null
@@ -86,4 +102,4 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures failures"
     exit 1
 fi
-echo "tube-check as a judge's checker: $tests tests, both conventions"
+echo "tube-check as a judge's checker: $tests tests, three forms, both conventions"
