@@ -32,6 +32,7 @@
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
 #include "toolkit/recipe.hpp"
+#include "toolkit/reports.hpp"
 
 namespace {
 
@@ -216,12 +217,6 @@ struct outcome {
     std::string size;
 };
 
-std::string first_line(const std::string& text)
-{
-    const std::string line = text.substr(0, text.find('\n'));
-    return line.size() > 200 ? line.substr(0, 200) + "..." : line;
-}
-
 std::string fixed2(double v)
 {
     char buffer[32];
@@ -251,7 +246,7 @@ public:
         if (ref.status != 0 || ref.timed_out) {
             throw cannot_judge{std::string(s_.program.name()) + " fails on test " + test.name + " (" +
                                (ref.timed_out ? "time-out" : "status " + std::to_string(ref.status)) + ": " +
-                               first_line(ref.err) + ")"};
+                               reports::first_line(ref.err) + ")"};
         }
         o.suite_time = ref.seconds;
         o.suite_peak_kib = ref.peak_kib;
@@ -273,7 +268,7 @@ public:
         const bool not_started = !cand.timed_out && !cand.too_much && (cand.status == 126 || cand.status == 127);
         if (not_started && !candidate_ran_) {
             throw cannot_judge{"the candidate cannot be started (sh exits " + std::to_string(cand.status) +
-                               (cand.err.empty() ? "" : ": " + first_line(cand.err)) + ")"};
+                               (cand.err.empty() ? "" : ": " + reports::first_line(cand.err)) + ")"};
         }
         if (cand.timed_out || cand.seconds > o.limit) {
             o.verdict = "TLE";
@@ -289,7 +284,7 @@ public:
             o.message = cand.status > 128 ? std::string("killed by ") + strsignal(cand.status - 128)
                                           : "exit status " + std::to_string(cand.status);
             // The shell's own report of the signal ("Segmentation fault") says nothing more.
-            const std::string said = first_line(cand.err);
+            const std::string said = reports::first_line(cand.err);
             if (!said.empty() && o.message.find(said) == std::string::npos) {
                 o.message += ": " + said;
             }

@@ -486,7 +486,7 @@ TEST(SolverStress, AFailureIsReportedWithoutWaitingForLaterCases)
         std::remove(pids.c_str());
         const std::string candidate = "right() { echo $n | " + bin("min-subsets") + "; }; read n; case $n in 0) " + c.on0 +
                                       ";; 1) right;; 2) " + c.on2 + ";; *) echo $$ >> " + quoted(pids) + "; sleep 30;; esac";
-        std::vector<std::string> args = {"min-subsets", candidate, "--shrink-runs", "0"};
+        std::vector<std::string> args = {"min-subsets", candidate, "--shrink-runs", "0", "--timeout", "60"};
         args.insert(args.end(), c.jobs.begin(), c.jobs.end());
         const auto start = std::chrono::steady_clock::now();
         const support::run_result r = tool_run::run("solver-stress", args);
