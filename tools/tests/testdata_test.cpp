@@ -225,7 +225,9 @@ TEST(Testdata, AFailedWriteLeavesNoPartialFile)
     EXPECT_LT(left.size(), full.size()) << "the limit did not cut the run short";
     EXPECT_GE(left.size(), 3u * 4) << "the samples fit under the limit";
     std::size_t stems = 0;
-    for (const auto& [name, bytes] : left) {
+    for (const auto& file : left) {
+        const std::string& name = file.first;
+        const std::string& bytes = file.second;
         const auto same = std::find_if(full.begin(), full.end(), [&](const auto& f) { return f.first == name; });
         ASSERT_NE(same, full.end()) << name << " is not a data file";
         EXPECT_TRUE(same->second == bytes) << name << " is not complete (" << bytes.size() << " bytes)";
