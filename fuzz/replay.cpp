@@ -13,17 +13,22 @@
 // answers are many, one its answer checker accepts; no answer where the oracle would be
 // too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
-// every other program of the agreement prints the same, with the same status.
+// every other program of the agreement prints the same, with the same status, within the
+// time limit (a sibling held by fuzz/targets to shorter inputs than the target replayed is
+// left out on longer ones: beyond that, its time is its cost).
 //
 // Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]; --help, --version
 // TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
 // replayed. Files ending in .desc (a finding's description) are not inputs; a path that
 // does not exist is a bad argument. Programs are taken from DIR, by default the folder
 // fuzz-replay itself is in (a build's bin/); the tests point it at folders of fake
-// programs. Prints each failure with its input; exits 1 if any, 2 on bad arguments.
+// programs. Prints each failure with its input; exits 1 if any, 2 on bad arguments (a
+// path that cannot be read, a DIR without a program the replay runs).
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -34,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "toolkit/answers.hpp"
@@ -48,34 +54,64 @@ struct target {
     std::string name;
     std::string program;
     std::vector<std::string> args;   // "@@" stands for the input file
+    std::size_t max_bytes = 0;       // the longest input the fuzzer makes for it
+    bool reads_stdin() const { return std::find(args.begin(), args.end(), "@@") == args.end(); }
 };
 
-std::optional<target> find_target(const fs::path& table, const std::string& name)
+// Every target of the table, in its order.
+std::vector<target> read_targets(const fs::path& table)
 {
     std::ifstream in(table);
+    std::vector<target> targets;
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         target t;
-        std::string max_bytes, dictionary;
-        if (!(words >> t.name) || t.name[0] == '#' || t.name != name) {
+        std::string dictionary;
+        if (!(words >> t.name) || t.name[0] == '#') {
             continue;
         }
-        words >> max_bytes >> dictionary >> t.program;
+        words >> t.max_bytes >> dictionary >> t.program;
         for (std::string a; words >> a;) {
             t.args.push_back(a == "@@" ? a : (table.parent_path() / a).string());
         }
-        return t;
+        targets.push_back(t);
     }
-    return std::nullopt;
+    return targets;
 }
 
+// Thrown when an input, a folder of inputs or a program cannot be had: a bad argument.
+struct unusable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// An input that cannot be read (a folder, a file the user may not read) must not pass as
+// the empty input.
 std::string read_file(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw unusable("cannot read " + path.string() + ": " + std::strerror(errno));
+    }
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            close(fd);
+            throw unusable("cannot read " + path.string() + ": " + std::strerror(error));
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return bytes;
 }
 
 // Whether the program's package says a well-formed instance may have an empty answer
@@ -128,6 +164,22 @@ std::optional<std::string> breach(const std::string& program, const support::run
 struct tally {
     std::map<problems::verdict_kind, int> verdicts;
     int sibling_runs = 0;
+    int siblings_past_bound = 0;   // sibling runs left out: the input is beyond the sibling's cost
+};
+
+// The siblings' budget. A program whose own fuzz target is held to shorter inputs than the
+// one replayed (quadsplit-c, whose cost is cubic by design) is not run as a sibling on an
+// input longer than its own bound: there its run time is its documented cost, not a fault,
+// and a time-out would say nothing about the agreement.
+struct sibling_bounds {
+    std::map<std::string, std::size_t, std::less<>> max_bytes;   // per program, over its stdin targets
+    std::size_t replayed = 0;                                     // the replayed target's
+
+    bool beyond(std::string_view program, std::size_t input_bytes) const
+    {
+        const auto at = max_bytes.find(program);
+        return at != max_bytes.end() && at->second < replayed && input_bytes > at->second;
+    }
 };
 
 // What the judge finds wrong with a run that kept to the contract.
@@ -169,7 +221,8 @@ private:
 };
 
 // The input files under `sources`; throws std::invalid_argument naming a path that does
-// not exist (a mistyped queue must not pass as an empty input).
+// not exist (a mistyped queue must not pass as an empty input), and unusable naming a
+// folder that cannot be read.
 std::vector<fs::path> inputs(const std::vector<fs::path>& sources)
 {
     std::vector<fs::path> files;
@@ -178,15 +231,20 @@ std::vector<fs::path> inputs(const std::vector<fs::path>& sources)
         if (!fs::exists(source, error)) {
             throw std::invalid_argument("no such file or directory: " + source.string());
         }
-        if (!fs::is_directory(source)) {
+        if (!fs::is_directory(source, error)) {
             files.push_back(source);
             continue;
         }
-        for (const auto& entry : fs::directory_iterator(source)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name[0] != '.' && entry.path().extension() != ".desc") {
-                files.push_back(entry.path());
+        fs::directory_iterator entry(source, error), end;
+        for (; !error && entry != end; entry.increment(error)) {
+            const std::string name = entry->path().filename().string();
+            std::error_code type_error;
+            if (entry->is_regular_file(type_error) && name[0] != '.' && entry->path().extension() != ".desc") {
+                files.push_back(entry->path());
             }
+        }
+        if (error) {
+            throw unusable("cannot read " + source.string() + ": " + error.message());
         }
     }
     std::sort(files.begin(), files.end());
@@ -224,7 +282,7 @@ struct failure {
 
 // Every check of one input read on standard input by `program`; the first failure found.
 std::optional<failure> check_input(const replayer& rp, const std::string& program, std::string_view input,
-                                   tally& seen)
+                                   const sibling_bounds& bounds, tally& seen)
 {
     const support::run_result r = rp.run(program, {}, input);
     if (auto fault = breach(program, r, rp.timeout_ms())) {
@@ -249,8 +307,18 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
                 continue;
             }
             ran[other] = true;
+            if (bounds.beyond(other, input.size())) {
+                ++seen.siblings_past_bound;
+                continue;
+            }
             ++seen.sibling_runs;
             const support::run_result s = rp.run(std::string(other), {}, input);
+            if (s.timed_out || s.too_much) {
+                // Its own fault, not a difference: no answer to compare.
+                return failure{std::string(other) + ", a sibling on an input where they agree (" + std::string(a.where) +
+                                   "), " + *breach(std::string(other), s, rp.timeout_ms()),
+                               std::string(other), s};
+            }
             const auto differ = answers::difference(r.out, s.out, answers::mode::exact, {program, std::string(other)});
             if (s.status != r.status || differ) {
                 return failure{std::string(other) + " prints otherwise (status " + std::to_string(s.status) +
@@ -261,6 +329,27 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
         }
     }
     return std::nullopt;
+}
+
+// The programs a replay of `t` runs: its own and, where the input is read on standard
+// input, every program sharing an agreement with it.
+std::vector<std::string> programs_needed(const target& t)
+{
+    std::vector<std::string> programs = {t.program};
+    if (!t.reads_stdin()) {
+        return programs;
+    }
+    for (const problems::agreement& a : problems::agreements()) {
+        if (std::find(a.programs.begin(), a.programs.end(), t.program) == a.programs.end()) {
+            continue;
+        }
+        for (std::string_view other : a.programs) {
+            if (std::find(programs.begin(), programs.end(), other) == programs.end()) {
+                programs.emplace_back(other);
+            }
+        }
+    }
+    return programs;
 }
 
 const char* const help_text =
@@ -281,7 +370,8 @@ const char* const help_text =
     "\n"
     "Prints each failing input with the program's status and output, then a count.\n"
     "Exit status: 0 when every input passes, 1 when one fails, 2 on bad arguments (one\n"
-    "line \"fuzz-replay: <what>\" on standard error).\n"
+    "line \"fuzz-replay: <what>\" on standard error): an input or folder that cannot be\n"
+    "read, a DIR without the target's program or one of its siblings.\n"
     "Full reference: docs/fuzzing.md in the source tree.\n";
 
 int usage_error(const std::string& what)
@@ -330,7 +420,8 @@ int main(int argc, char** argv)
             }
         } else if (option == "--bin") {
             bin = value;
-            if (value.empty() || !fs::is_directory(bin)) {
+            std::error_code error;
+            if (value.empty() || !fs::is_directory(bin, error)) {
                 return usage_error("--bin " + value.substr(0, 200) + " is not a folder");
             }
         } else {
@@ -345,49 +436,69 @@ int main(int argc, char** argv)
     }
     const fs::path fuzz_dir = FUZZ_DIR;
     const std::string name = argv[i++];
-    const std::optional<target> t = find_target(fuzz_dir / "targets", name);
-    if (!t) {
+    const std::vector<target> targets = read_targets(fuzz_dir / "targets");
+    const auto t = std::find_if(targets.begin(), targets.end(), [&](const target& x) { return x.name == name; });
+    if (t == targets.end()) {
         return usage_error("unknown target '" + name.substr(0, 40) + "' (the targets are the lines of fuzz/targets)");
+    }
+    sibling_bounds bounds;
+    bounds.replayed = t->max_bytes;
+    for (const target& x : targets) {
+        if (x.reads_stdin()) {
+            std::size_t& bound = bounds.max_bytes[x.program];
+            bound = std::max(bound, x.max_bytes);
+        }
+    }
+    // Every program a run may need, there before anything runs: the target's and, for
+    // one read on standard input, its siblings.
+    for (const std::string& program : programs_needed(*t)) {
+        std::error_code error;
+        if (access((bin + "/" + program).c_str(), X_OK) != 0 || fs::is_directory(bin + "/" + program, error)) {
+            return usage_error(bin.substr(0, 200) + " has no program " + program +
+                               (program == t->program ? "" : " (a sibling of " + t->program + ")"));
+        }
     }
     std::vector<fs::path> sources(argv + i, argv + argc);
     if (sources.empty()) {
         sources.push_back(fuzz_dir / "corpus" / name);
     }
     std::vector<fs::path> files;
-    try {
-        files = inputs(sources);
-    } catch (const std::invalid_argument& e) {
-        std::cerr << "fuzz-replay: " << e.what() << '\n';
-        return 2;
-    }
-    if (files.empty()) {
-        std::cerr << "fuzz-replay: no inputs for " << name << '\n';
-        return 2;
-    }
-
-    const replayer rp(bin, timeout_ms);
-    input_file scratch;
     int failures = 0;
     tally seen;
-    for (const fs::path& file : files) {
-        const std::string input = read_file(file);
-        std::optional<failure> f;
-        if (std::find(t->args.begin(), t->args.end(), "@@") == t->args.end()) {
-            f = check_input(rp, t->program, input, seen);
-        } else {   // the input is a file named on the command line: the contract only
-            std::vector<std::string> args = t->args;
-            std::replace(args.begin(), args.end(), std::string("@@"), scratch.hold(input));
-            const support::run_result r = rp.run(t->program, args, "");
-            if (auto fault = breach(t->program, r, timeout_ms)) {
-                f = failure{*fault, t->program, r};
+    try {
+        files = inputs(sources);
+        if (files.empty()) {
+            std::cerr << "fuzz-replay: no inputs for " << name << '\n';
+            return 2;
+        }
+        const replayer rp(bin, timeout_ms);
+        input_file scratch;
+        for (const fs::path& file : files) {
+            const std::string input = read_file(file);
+            std::optional<failure> f;
+            if (t->reads_stdin()) {
+                f = check_input(rp, t->program, input, bounds, seen);
+            } else {   // the input is a file named on the command line: the contract only
+                std::vector<std::string> args = t->args;
+                std::replace(args.begin(), args.end(), std::string("@@"), scratch.hold(input));
+                const support::run_result r = rp.run(t->program, args, "");
+                if (auto fault = breach(t->program, r, timeout_ms)) {
+                    f = failure{*fault, t->program, r};
+                }
+            }
+            if (f) {
+                ++failures;
+                std::cout << "FAIL " << name << ' ' << file.string() << ": " << f->fault << "\n  input  \""
+                          << problems::shown(input) << "\"\n  " << f->program << ": status " << f->run.status
+                          << "\n  stdout \"" << problems::shown(f->run.out) << "\"\n  stderr \""
+                          << problems::shown(f->run.err, 2000) << "\"\n";
             }
         }
-        if (f) {
-            ++failures;
-            std::cout << "FAIL " << name << ' ' << file.string() << ": " << f->fault << "\n  input  \""
-                      << problems::shown(input) << "\"\n  " << f->program << ": status " << f->run.status << "\n  stdout \""
-                      << problems::shown(f->run.out) << "\"\n  stderr \"" << problems::shown(f->run.err, 2000) << "\"\n";
-        }
+    } catch (const std::exception& e) {
+        // An input or folder that cannot be read, a program that cannot be started.
+        std::cout << std::flush;
+        std::cerr << "fuzz-replay: " << e.what() << '\n';
+        return 2;
     }
     using problems::verdict_kind;
     std::cout << name << ": " << files.size() - failures << " passed, " << failures << " failed";
@@ -395,7 +506,11 @@ int main(int argc, char** argv)
         std::cout << " (judged: " << seen.verdicts[verdict_kind::expected] << " by the oracle, "
                   << seen.verdicts[verdict_kind::check_moves] << " by the answer checker, "
                   << seen.verdicts[verdict_kind::refused] << " refused, " << seen.verdicts[verdict_kind::unjudged]
-                  << " unjudged; " << seen.sibling_runs << " sibling runs)";
+                  << " unjudged; " << seen.sibling_runs << " sibling runs";
+        if (seen.siblings_past_bound > 0) {
+            std::cout << ", " << seen.siblings_past_bound << " left out past the sibling's length bound";
+        }
+        std::cout << ")";
     }
     std::cout << '\n';
     return failures == 0 ? 0 : 1;
