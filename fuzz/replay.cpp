@@ -269,6 +269,15 @@ public:
 
     int timeout_ms() const { return timeout_ms_; }
 
+    // Whether DIR holds `program` to run: a missing one is a bad --bin, not a failed run.
+    bool has(const std::string& program) const
+    {
+        std::error_code error;
+        const std::string path = bin_ + "/" + program;
+        return access(path.c_str(), X_OK) == 0 && !fs::is_directory(path, error);
+    }
+    const std::string& bin() const { return bin_; }
+
 private:
     std::string bin_;
     int timeout_ms_;
@@ -311,6 +320,10 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
                 ++seen.siblings_past_bound;
                 continue;
             }
+            if (!rp.has(std::string(other))) {
+                throw unusable(rp.bin().substr(0, 200) + " has no program " + std::string(other) + " (a sibling of " +
+                               program + ")");
+            }
             ++seen.sibling_runs;
             const support::run_result s = rp.run(std::string(other), {}, input);
             if (s.timed_out || s.too_much) {
@@ -329,27 +342,6 @@ std::optional<failure> check_input(const replayer& rp, const std::string& progra
         }
     }
     return std::nullopt;
-}
-
-// The programs a replay of `t` runs: its own and, where the input is read on standard
-// input, every program sharing an agreement with it.
-std::vector<std::string> programs_needed(const target& t)
-{
-    std::vector<std::string> programs = {t.program};
-    if (!t.reads_stdin()) {
-        return programs;
-    }
-    for (const problems::agreement& a : problems::agreements()) {
-        if (std::find(a.programs.begin(), a.programs.end(), t.program) == a.programs.end()) {
-            continue;
-        }
-        for (std::string_view other : a.programs) {
-            if (std::find(programs.begin(), programs.end(), other) == programs.end()) {
-                programs.emplace_back(other);
-            }
-        }
-    }
-    return programs;
 }
 
 const char* const help_text =
@@ -449,14 +441,10 @@ int main(int argc, char** argv)
             bound = std::max(bound, x.max_bytes);
         }
     }
-    // Every program a run may need, there before anything runs: the target's and, for
-    // one read on standard input, its siblings.
-    for (const std::string& program : programs_needed(*t)) {
-        std::error_code error;
-        if (access((bin + "/" + program).c_str(), X_OK) != 0 || fs::is_directory(bin + "/" + program, error)) {
-            return usage_error(bin.substr(0, 200) + " has no program " + program +
-                               (program == t->program ? "" : " (a sibling of " + t->program + ")"));
-        }
+    // The target's program, there before anything runs (a sibling's when it is needed).
+    const replayer rp(bin, timeout_ms);
+    if (!rp.has(t->program)) {
+        return usage_error(bin.substr(0, 200) + " has no program " + t->program);
     }
     std::vector<fs::path> sources(argv + i, argv + argc);
     if (sources.empty()) {
@@ -471,7 +459,6 @@ int main(int argc, char** argv)
             std::cerr << "fuzz-replay: no inputs for " << name << '\n';
             return 2;
         }
-        const replayer rp(bin, timeout_ms);
         input_file scratch;
         for (const fs::path& file : files) {
             const std::string input = read_file(file);
