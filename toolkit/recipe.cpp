@@ -98,7 +98,16 @@ std::vector<std::string> recipe_faults(const package& p)
 
 target judged_program(const target& t)
 {
-    return t.program ? t : *find(recipe(*t.problem).program);
+    if (t.program) {
+        return t;
+    }
+    const auto judged = find(recipe(*t.problem).program);
+    if (!judged || !judged->program || judged->problem->name != t.problem->name) {
+        // recipe_faults reports it, and the registry's test holds every recipe to it.
+        throw std::logic_error(std::string(t.problem->name) + "'s test recipe is judged by '" +
+                               std::string(recipe(*t.problem).program) + "', which is not a program of the problem");
+    }
+    return *judged;
 }
 
 std::string size_text(const problem_info& p, dims d)

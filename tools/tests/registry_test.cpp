@@ -75,6 +75,40 @@ TEST(Registry, RecipesNameWhatExists)
     }
 }
 
+// The check itself, on a copy of a package with one slip of each kind planted.
+TEST(Registry, RecipeFaultsNameEachSlip)
+{
+    const auto& all = problems::packages();
+    const auto range_xor = std::find_if(all.begin(), all.end(), [](const auto* p) { return p->problem.name == "range-xor"; });
+    ASSERT_NE(range_xor, all.end());
+    const problems::package& sound = **range_xor;
+    ASSERT_TRUE(problems::recipe_faults(sound).empty());
+    struct slip {
+        const char* what;
+        void (*plant)(problems::test_recipe&);
+        const char* reported;
+    };
+    const std::vector<slip> slips = {
+        {"a misspelt shape of a small case", [](problems::test_recipe& r) { r.small.push_back({"spare-celss", {1, 1}}); },
+         "the shape 'spare-celss'"},
+        {"a misspelt shape of an extreme", [](problems::test_recipe& r) { r.extremes.push_back({"mixd", {1, 1}}); },
+         "the shape 'mixd'"},
+        {"a judge program of no package", [](problems::test_recipe& r) { r.program = "rangexor-z"; },
+         "the program 'rangexor-z'"},
+        {"a full size for nothing", [](problems::test_recipe& r) { r.full_for.push_back({"narow", {1, 1}}); },
+         "'narow' for a full size"},
+        {"an example the room lacks", [](problems::test_recipe& r) { r.samples_not_for.push_back({"rangexor-a", "rangexor.nosuch"}); },
+         "the example 'rangexor.nosuch'"},
+    };
+    for (const slip& s : slips) {
+        problems::package p = sound;
+        s.plant(p.recipe);
+        const std::vector<std::string> faults = problems::recipe_faults(p);
+        ASSERT_EQ(faults.size(), 1u) << s.what;
+        EXPECT_NE(faults[0].find(s.reported), std::string::npos) << s.what << ": " << faults[0];
+    }
+}
+
 // An agreement holds between at least two of the package's programs, on one of its shapes
 // (or on the whole domain).
 TEST(Registry, AgreementsNameWhatExists)
