@@ -74,7 +74,7 @@ bool smaller(const target& t, std::size_t shape, std::string_view input, const c
 // error is the caller's.)
 std::optional<std::string> judged_fault(const verdict& v, std::string_view input, int status, std::string_view out);
 
-// The statement domain (see package.hpp): its description and full size, generating in
+// The statement domain (see package.hpp): its limits, rules and full size, generating in
 // it (an instance of the program's domain brought into it), its smaller candidates, the
 // large cases of a domain (the full size, or the target's largest when smaller, with
 // extreme values), and every instance up to `limit` when there are at most `most`

@@ -79,12 +79,8 @@ const problems::package& package()
 {
     using quadsplit_instances::reader;
     static const problems::package p = problems::room_package<room>({
-        .problem = {.name = "quadrant-split",
-                    .solves = "half-size subsets cut out by a closed lower-left quadrant",
-                    .size = "N: n points",
-                    .usual = {8, 0},
-                    .largest = {10000000, 0},
-                    .random_limit = {36, 0}},
+        .problem = {.name = "quadrant-split", .solves = "half-size subsets cut out by a closed lower-left quadrant",
+                    .size = "N: n points", .usual = {8, 0}, .largest = {10000000, 0}, .random_limit = {36, 0}},
         .programs =
             {
                 {.info = {.name = "quadsplit-a", .domain = "any signed 32-bit coordinates and any n (an odd n prints 0)"},
@@ -112,14 +108,10 @@ const problems::package& package()
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
         .recipe = {.program = "quadsplit-a",
-                   .small = {{.shape = "mixed", .size = {0, 0}},
-                             {.shape = "mixed", .size = {1, 0}},
-                             {.shape = "mixed", .size = {2, 0}},
-                             {.shape = "extremes", .size = {3, 0}},
-                             {.shape = "copies", .size = {4, 0}},
-                             {.shape = "one-column", .size = {6, 0}},
-                             {.shape = "diagonal", .size = {7, 0}},
-                             {.shape = "even", .size = {10, 0}},
+                   .small = {{.shape = "mixed", .size = {0, 0}}, {.shape = "mixed", .size = {1, 0}},
+                             {.shape = "mixed", .size = {2, 0}}, {.shape = "extremes", .size = {3, 0}},
+                             {.shape = "copies", .size = {4, 0}}, {.shape = "one-column", .size = {6, 0}},
+                             {.shape = "diagonal", .size = {7, 0}}, {.shape = "even", .size = {10, 0}},
                              {.shape = "mixed", .size = {51, 0}}},
                    .full = {200000, 0},
                    .full_for = {{.name = "quadsplit-c", .size = {300, 0}}},

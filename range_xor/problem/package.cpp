@@ -141,11 +141,8 @@ const problems::package& package()
     static const problems::package p = problems::room_package<room>({
         .problem = {.name = "range-xor",
                     .solves = "range sums of (a_p XOR p) under range assignment, AND, OR and XOR",
-                    .size = "N[,Q]: n values and q queries (Q = N when left out)",
-                    .usual = {10, 10},
-                    .largest = {(1 << 20) - 2, 4 * 1000000},
-                    .two_sizes = true,
-                    .random_limit = {300, 40}},
+                    .size = "N[,Q]: n values and q queries (Q = N when left out)", .usual = {10, 10},
+                    .largest = {(1 << 20) - 2, 4 * 1000000}, .two_sizes = true, .random_limit = {300, 40}},
         .programs =
             {
                 {.info = revision_info("rangexor-a", any_instance_15), .facts = {15}},
@@ -171,14 +168,10 @@ const problems::package& package()
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
         .recipe = {.program = "rangexor-c",
-                   .small = {{.shape = "mixed", .size = {0, 0}},
-                             {.shape = "mixed", .size = {1, 1}},
-                             {.shape = "spare-cells", .size = {1, 6}},
-                             {.shape = "high-bits", .size = {3, 10}},
-                             {.shape = "odd-queries", .size = {6, 20}},
-                             {.shape = "mixed", .size = {50, 50}},
-                             {.shape = "spare-cells", .size = {100, 100}},
-                             {.shape = "narrow", .size = {1000, 1000}}},
+                   .small = {{.shape = "mixed", .size = {0, 0}}, {.shape = "mixed", .size = {1, 1}},
+                             {.shape = "spare-cells", .size = {1, 6}}, {.shape = "high-bits", .size = {3, 10}},
+                             {.shape = "odd-queries", .size = {6, 20}}, {.shape = "mixed", .size = {50, 50}},
+                             {.shape = "spare-cells", .size = {100, 100}}, {.shape = "narrow", .size = {1000, 1000}}},
                    .full = {200000, 200000},
                    .full_for = {{.name = "narrow", .size = {rangexor_instances::narrow_max_n, 200000}}},
                    .extremes = {{.shape = "spare-cells", .size = {1, 200000}},

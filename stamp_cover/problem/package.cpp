@@ -46,11 +46,8 @@ const problems::package& package()
     static const problems::package p = problems::room_package<room>({
         .problem = {.name = "stamp-cover",
                     .solves = "whether cross and diagonal stamps can cover a grid's marked cells",
-                    .size = "N[,M]: N rows and M columns (M = N when left out; each 1 .. 1008)",
-                    .usual = {5, 5},
-                    .largest = {max_side, max_side},
-                    .two_sizes = true,
-                    .random_limit = {7, 7}},
+                    .size = "N[,M]: N rows and M columns (M = N when left out; each 1 .. 1008)", .usual = {5, 5},
+                    .largest = {max_side, max_side}, .two_sizes = true, .random_limit = {7, 7}},
         .programs = {{.info = {.name = "stamp-cover",
                                .domain = "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"},
                       .facts = {}}},
@@ -59,14 +56,10 @@ const problems::package& package()
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
         .recipe = {.program = "stamp-cover",
-                   .small = {{.shape = "empty", .size = {0, 0}},
-                             {.shape = "mixed", .size = {1, 1}},
-                             {.shape = "thin", .size = {1, 5}},
-                             {.shape = "mixed", .size = {3, 3}},
-                             {.shape = "all-marked", .size = {3, 3}},
-                             {.shape = "free-border", .size = {5, 7}},
-                             {.shape = "sparse", .size = {10, 10}},
-                             {.shape = "mixed", .size = {30, 20}}},
+                   .small = {{.shape = "empty", .size = {0, 0}}, {.shape = "mixed", .size = {1, 1}},
+                             {.shape = "thin", .size = {1, 5}}, {.shape = "mixed", .size = {3, 3}},
+                             {.shape = "all-marked", .size = {3, 3}}, {.shape = "free-border", .size = {5, 7}},
+                             {.shape = "sparse", .size = {10, 10}}, {.shape = "mixed", .size = {30, 20}}},
                    .full = {1008, 1008},
                    .extremes = {{.shape = "thin", .size = {1, 1008}}, {.shape = "thin", .size = {1008, 1}}}},
         // A contestant's statement: a grid of at least one row and one column, at most

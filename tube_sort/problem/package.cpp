@@ -54,11 +54,8 @@ moves_verdict check_moves(std::string_view puzzle, std::string_view answer)
 const problems::package& package()
 {
     static const problems::package p = problems::room_package<room>({
-        .problem = {.name = "tube-sort",
-                    .solves = "moves that sort two-ball tubes by colour through one empty tube",
-                    .size = "N: n tubes (and colours)",
-                    .usual = {6, 0},
-                    .largest = {10000000, 0},
+        .problem = {.name = "tube-sort", .solves = "moves that sort two-ball tubes by colour through one empty tube",
+                    .size = "N: n tubes (and colours)", .usual = {6, 0}, .largest = {10000000, 0},
                     .random_limit = {40, 0}},
         .programs = {{.info = {.name = "tube-sort",
                                .domain = "any puzzle: colours 1 .. n, each on exactly two balls",
@@ -69,14 +66,10 @@ const problems::package& package()
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
         .recipe = {.program = "tube-sort",
-                   .small = {{.shape = "dealt", .size = {0, 0}},
-                             {.shape = "dealt", .size = {1, 0}},
-                             {.shape = "loops", .size = {2, 0}},
-                             {.shape = "directed", .size = {2, 0}},
-                             {.shape = "one-chain", .size = {3, 0}},
-                             {.shape = "alternating", .size = {4, 0}},
-                             {.shape = "dealt", .size = {5, 0}},
-                             {.shape = "short-cycles", .size = {30, 0}}},
+                   .small = {{.shape = "dealt", .size = {0, 0}}, {.shape = "dealt", .size = {1, 0}},
+                             {.shape = "loops", .size = {2, 0}}, {.shape = "directed", .size = {2, 0}},
+                             {.shape = "one-chain", .size = {3, 0}}, {.shape = "alternating", .size = {4, 0}},
+                             {.shape = "dealt", .size = {5, 0}}, {.shape = "short-cycles", .size = {30, 0}}},
                    .full = {200000, 0}},
         // The statement is the program's domain: colours 1 .. n, each on two balls; n up
         // to the full size of the stress runs.

@@ -101,10 +101,7 @@ const problems::package& package()
     static const problems::package p = problems::room_package<room>({
         .problem = {.name = "window-sum",
                     .solves = "smallest sum of values a window of W consecutive integers covers",
-                    .size = "N: n values",
-                    .usual = {8, 0},
-                    .largest = {10000000, 0},
-                    .random_limit = {60, 0}},
+                    .size = "N: n values", .usual = {8, 0}, .largest = {10000000, 0}, .random_limit = {60, 0}},
         .programs =
             {
                 {.info = {.name = "minwindow",
@@ -123,14 +120,10 @@ const problems::package& package()
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
         .recipe = {.program = "window-sum",
-                   .small = {{.shape = "mixed", .size = {0, 0}},
-                             {.shape = "mixed", .size = {1, 0}},
-                             {.shape = "signs", .size = {2, 0}},
-                             {.shape = "no-window", .size = {3, 0}},
-                             {.shape = "extremes", .size = {4, 0}},
-                             {.shape = "repeats", .size = {5, 0}},
-                             {.shape = "huge", .size = {6, 0}},
-                             {.shape = "agree", .size = {20, 0}},
+                   .small = {{.shape = "mixed", .size = {0, 0}}, {.shape = "mixed", .size = {1, 0}},
+                             {.shape = "signs", .size = {2, 0}}, {.shape = "no-window", .size = {3, 0}},
+                             {.shape = "extremes", .size = {4, 0}}, {.shape = "repeats", .size = {5, 0}},
+                             {.shape = "huge", .size = {6, 0}}, {.shape = "agree", .size = {20, 0}},
                              {.shape = "mixed", .size = {100, 0}}},
                    .full = {1000000, 0}},
         // A contestant's statement: a window of at least one integer inside [1, L], values
