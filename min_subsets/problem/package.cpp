@@ -54,6 +54,11 @@ struct room : problems::one_program_code<min_subsets_instances::instance, min_su
     }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = problems::no_hook,
+                                            .make_large = problems::no_hook,
+                                            .all = room::all};
+
 }  // namespace
 
 const problems::package& package()
@@ -79,7 +84,7 @@ const problems::package& package()
         .statement = {.limits = {{.name = "n", .lower = 0, .upper = 26, .counts = "the set 1 .. n"}},
                       .program_adds = "nothing: the same domain",
                       .full = {26, 0}},
-        .hooks = {.to_statement = problems::no_hook, .make_large = problems::no_hook, .all = room::all},
+        .hooks = hooks,
     });
     return p;
 }

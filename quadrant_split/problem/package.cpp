@@ -60,6 +60,11 @@ struct room : problems::instance_code<program_facts, quadsplit_instances::instan
     }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
+                                            .make_large = room::make_large,
+                                            .all = problems::no_hook};
+
 // The agreements' domains, read as quadsplit-b and quadsplit-c read.
 auto read_all(std::string_view text)
 {
@@ -133,7 +138,7 @@ const problems::package& package()
                                   .program = "quadsplit-c"}},
                       .program_adds = "odd n",
                       .full = {200000, 0}},
-        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+        .hooks = hooks,
     });
     return p;
 }

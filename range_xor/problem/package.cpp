@@ -113,6 +113,11 @@ struct room : problems::instance_code<revision, rangexor_instances::instance, ra
     }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
+                                            .make_large = room::make_large,
+                                            .all = problems::no_hook};
+
 // The agreements' domains: texts every revision of a plane count reads, and the narrow
 // shape's instances.
 bool read_with_15(std::string_view text) { return rangexor_instances::parse(text, 15).instance.has_value(); }
@@ -191,7 +196,7 @@ const problems::package& package()
                                  {.name = "op", .counts = "each kind-3 query's operator", .one_of = "= ^ | &"}},
                       .program_adds = "spare cells, empty ranges, other kinds and operators",
                       .full = {200000, 50000}},
-        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+        .hooks = hooks,
     });
     return p;
 }

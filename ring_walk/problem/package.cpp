@@ -37,6 +37,11 @@ struct room : problems::one_program_code<ring_instances::instance, ring_instance
     }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
+                                            .make_large = room::make_large,
+                                            .all = problems::no_hook};
+
 }  // namespace
 
 const problems::package& package()
@@ -69,7 +74,7 @@ const problems::package& package()
                       .rules = {"the words: any bytes but blanks"},
                       .program_adds = "n ≤ 0",
                       .full = {1000000, 1000000}},
-        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+        .hooks = hooks,
     });
     return p;
 }

@@ -38,6 +38,11 @@ struct room : problems::one_program_code<stamp_instances::instance, stamp_instan
     }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
+                                            .make_large = room::make_large,
+                                            .all = problems::no_hook};
+
 }  // namespace
 
 const problems::package& package()
@@ -69,7 +74,7 @@ const problems::package& package()
                       .rules = {"cells: any byte but blanks, `.` free"},
                       .program_adds = "grids without cells: n ≤ 0 or m ≤ 0",
                       .full = {max_side, max_side}},
-        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+        .hooks = hooks,
     });
     return p;
 }

@@ -39,6 +39,11 @@ struct room : problems::one_program_code<tube_instances::instance, tube_instance
     static dims pick_size(support::rng& g, dims limit) { return {tube_instances::pick_count(g, limit.first), 0}; }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = problems::no_hook,
+                                            .make_large = problems::no_hook,
+                                            .all = problems::no_hook};
+
 }  // namespace
 
 moves_verdict check_moves(std::string_view puzzle, std::string_view answer)
@@ -79,7 +84,7 @@ const problems::package& package()
                       .rules = {"each colour on exactly two balls"},
                       .program_adds = "nothing: the same domain",
                       .full = {200000, 0}},
-        .hooks = {.to_statement = problems::no_hook, .make_large = problems::no_hook, .all = problems::no_hook},
+        .hooks = hooks,
     });
     return p;
 }

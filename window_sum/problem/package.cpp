@@ -87,6 +87,11 @@ struct room : problems::instance_code<program_facts, window_instances::instance,
     }
 };
 
+// The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
+constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
+                                            .make_large = room::make_large,
+                                            .all = problems::no_hook};
+
 // The agreement's domain, read as window-sum reads.
 bool shared(std::string_view text)
 {
@@ -138,7 +143,7 @@ const problems::package& package()
                       .rules = {"minwindow: its 64-bit arithmetic exact on the instance"},
                       .program_adds = "W ≤ 0, L ≤ 0, zero and negative values",
                       .full = {1000000, 0}},
-        .hooks = {.to_statement = room::to_statement, .make_large = room::make_large, .all = problems::no_hook},
+        .hooks = hooks,
     });
     return p;
 }
