@@ -5,30 +5,9 @@
 #include <algorithm>
 #include <bit>
 
-// The problem packages, one line each, in the suite's order.
-#include "range_xor/problem/package.hpp"
-#include "quadrant_split/problem/package.hpp"
-#include "window_sum/problem/package.hpp"
-#include "tube_sort/problem/package.hpp"
-#include "ring_walk/problem/package.hpp"
-#include "min_subsets/problem/package.hpp"
-#include "stamp_cover/problem/package.hpp"
-
 namespace problems {
 
-const std::vector<const package*>& packages()
-{
-    static const std::vector<const package*> list = {
-        &rangexor_package::package(),
-        &quadsplit_package::package(),
-        &window_package::package(),
-        &tube_package::package(),
-        &ring_package::package(),
-        &min_subsets_package::package(),
-        &stamp_package::package(),
-    };
-    return list;
-}
+// packages() and room_folder() are generated from the room folders (cmake/suite.cmake).
 
 namespace {
 

@@ -25,6 +25,8 @@ namespace problems {
 
 // The packages, in the suite's order.
 const std::vector<const package*>& packages();
+// The folder of the room that holds a package ("range_xor").
+std::string_view room_folder(const package& p);
 
 const std::vector<problem_info>& problem_list();
 const std::vector<program_info>& program_list();

@@ -28,23 +28,22 @@ bool listed(std::string_view list, std::string_view name)
     return list.find(" " + std::string(name) + " ") != std::string_view::npos;
 }
 
-// The room folder of a problem: its name with underscores.
-std::string room_of(const problem_info& p)
+// The room folder of a problem, as the registry knows it.
+std::string_view room_of(const problem_info& p)
 {
-    std::string room(p.name);
-    std::replace(room.begin(), room.end(), '-', '_');
-    return room;
+    for (const package* q : packages()) {
+        if (q->problem.name == p.name) {
+            return room_folder(*q);
+        }
+    }
+    return {};
 }
 
 }  // namespace
 
 bool example_input::runs_on(std::string_view program) const
 {
-    const std::string_view family = stem.substr(0, stem.find('.'));
-    const bool runs = program == family || (program.size() > family.size() && program.substr(0, family.size()) == family &&
-                                            program[family.size()] == '-') ||
-                      listed(own, program);
-    return runs && !listed(refused, "*") && !listed(refused, program);
+    return listed(programs, program) && !listed(refused, "*") && !listed(refused, program);
 }
 
 const test_recipe& recipe(const problem_info& p)
@@ -122,7 +121,7 @@ std::vector<test_spec> test_set(const target& program)
     std::vector<test_spec> tests;
 
     std::size_t k = 0;
-    const std::string room = room_of(p);
+    const std::string_view room = room_of(p);
     for (const example_input& e : example_inputs()) {
         const bool excluded = std::any_of(r.samples_not_for.begin(), r.samples_not_for.end(), [&](const example_for& x) {
             return x.program == program.name() && x.example == e.stem;

@@ -30,8 +30,11 @@ struct example_input {
     std::string_view stem;      // "rangexor.planes"
     std::string_view text;
     std::string_view desc;      // its .desc line
-    std::string_view own;       // " rangexor-c rangexor-d ": programs with their own answer file
-    std::string_view refused;   // " * " or " PROG ... ": the programs that refuse it
+    std::string_view programs;  // " rangexor-a ... rangexor-e ": the programs it runs on
+    std::string_view refused;   // " * " or " PROG ... ": those of them that refuse it
+    // Whether the program takes the example as a sample test: it runs on it and does
+    // not refuse it. (Which programs an example runs on is scripts/examples.py's rule,
+    // which writes this table.)
     bool runs_on(std::string_view program) const;
 };
 const std::vector<example_input>& example_inputs();
