@@ -1,5 +1,5 @@
--- Pandoc filter that turns a page of docs/man/ into a manual page whose body is taken
--- from the READMEs, so the README and the manual page are one text.
+-- Pandoc filter that turns a page (a room's man/*.md, or one of docs/man/) into a manual
+-- page whose body is taken from the READMEs, so the README and the manual page are one text.
 --
 -- A fenced div `::: {.include src="range_xor/README.md"}` (path from the top folder,
 -- given to pandoc as -M root=DIR) is replaced by that file's blocks: its level-1 title is
