@@ -14,12 +14,12 @@
 // too slow).
 // The siblings: on an input inside an agreement of the registry (problems::agreements),
 // every other program of the agreement prints the same, with the same status, within the
-// time limit (a sibling held by fuzz/targets to shorter inputs than the target replayed is
+// time limit (a sibling held by its fuzz targets to shorter inputs than the target replayed is
 // left out on longer ones: beyond that, its time is its cost).
 //
 // Usage: fuzz-replay [--timeout MS] [--bin DIR] TARGET [FILE_OR_DIR ...]; --help, --version
-// TARGET is a line of fuzz/targets; without files, its corpus fuzz/corpus/TARGET/ is
-// replayed. Files ending in .desc (a finding's description) are not inputs; a path that
+// TARGET is a line of a room's problem/fuzz.targets; without files, its corpus
+// fuzz/corpus/TARGET/ is replayed. Files ending in .desc (a finding's description) are not inputs; a path that
 // does not exist is a bad argument. Programs are taken from DIR, by default the folder
 // fuzz-replay itself is in (a build's bin/); the tests point it at folders of fake
 // programs. Prints each failure with its input; exits 1 if any, 2 on bad arguments (a
@@ -58,24 +58,27 @@ struct target {
     bool reads_stdin() const { return std::find(args.begin(), args.end(), "@@") == args.end(); }
 };
 
-// Every target of the table, in its order.
-std::vector<target> read_targets(const fs::path& table)
+// Every fuzz target, from the rooms' tables (<room>/problem/fuzz.targets) in the
+// registry's order; arguments other than @@ are paths from `fuzz_dir`.
+std::vector<target> read_targets(const fs::path& fuzz_dir)
 {
-    std::ifstream in(table);
     std::vector<target> targets;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        target t;
-        std::string dictionary;
-        if (!(words >> t.name) || t.name[0] == '#') {
-            continue;
+    for (const problems::package* p : problems::packages()) {
+        std::ifstream in(fuzz_dir.parent_path() / problems::room_folder(*p) / "problem" / "fuzz.targets");
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            target t;
+            std::string dictionary;
+            if (!(words >> t.name) || t.name[0] == '#') {
+                continue;
+            }
+            words >> t.max_bytes >> dictionary >> t.program;
+            for (std::string a; words >> a;) {
+                t.args.push_back(a == "@@" ? a : (fuzz_dir / a).string());
+            }
+            targets.push_back(t);
         }
-        words >> t.max_bytes >> dictionary >> t.program;
-        for (std::string a; words >> a;) {
-            t.args.push_back(a == "@@" ? a : (table.parent_path() / a).string());
-        }
-        targets.push_back(t);
     }
     return targets;
 }
@@ -352,9 +355,9 @@ const char* const help_text =
     "the contract (status 0 with an answer, or status 1 with one line \"<program>: <what>\"\n"
     "on standard error; no crash, no sanitizer report, within the time limit), the judge\n"
     "(the test registry's parser and brute-force oracle) and the siblings (the programs\n"
-    "that must print the same on that input). TARGET is a line of fuzz/targets; without\n"
-    "files, its seed corpus fuzz/corpus/TARGET/ is replayed. The programs are taken from\n"
-    "the folder fuzz-replay is in (a build's bin/).\n"
+    "that must print the same on that input). TARGET is a line of a room's\n"
+    "problem/fuzz.targets; without files, its seed corpus fuzz/corpus/TARGET/ is replayed.\n"
+    "The programs are taken from the folder fuzz-replay is in (a build's bin/).\n"
     "\n"
     "  --timeout MS   time limit of one run, in milliseconds (default 5000)\n"
     "  --bin DIR      take the programs from DIR\n"
@@ -428,10 +431,11 @@ int main(int argc, char** argv)
     }
     const fs::path fuzz_dir = FUZZ_DIR;
     const std::string name = argv[i++];
-    const std::vector<target> targets = read_targets(fuzz_dir / "targets");
+    const std::vector<target> targets = read_targets(fuzz_dir);
     const auto t = std::find_if(targets.begin(), targets.end(), [&](const target& x) { return x.name == name; });
     if (t == targets.end()) {
-        return usage_error("unknown target '" + name.substr(0, 40) + "' (the targets are the lines of fuzz/targets)");
+        return usage_error("unknown target '" + name.substr(0, 40) +
+                           "' (the targets are the lines of the rooms' problem/fuzz.targets)");
     }
     sibling_bounds bounds;
     bounds.replayed = t->max_bytes;

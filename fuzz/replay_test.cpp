@@ -7,6 +7,8 @@
 // program the replay runs, is a usage error, never an empty input that passes.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,10 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> programs = {
-    "rangexor-a", "rangexor-b", "rangexor-c", "rangexor-d",  "rangexor-e", "quadsplit-a", "quadsplit-b", "quadsplit-c",
-    "minwindow",  "window-sum", "tube-sort",  "tube-check", "ring-walk",  "min-subsets", "stamp-cover",
-};
+// Every program the rooms build.
+const std::vector<std::string> programs = [] {
+    std::istringstream names(SUITE_ROOM_PROGRAMS);
+    return std::vector<std::string>(std::istream_iterator<std::string>(names), std::istream_iterator<std::string>());
+}();
 
 // A folder holding every program of the suite (links to the built ones), one of them
 // replaced by a script.

@@ -6,11 +6,11 @@
 #   scripts/fuzz.sh case TARGET FILE NAME TEXT  minimise a finding into the corpus
 #   scripts/fuzz.sh report [TARGET ...]         the table of the last run again
 #
-# Targets are the lines of fuzz/targets (all of them by default). Installs what is missing
-# (afl++, clang, the build tools), builds into build/fuzz/ and runs as many targets at once
-# as the CPU affinity it is started with allows, one per core (`taskset -c 8-14
-# scripts/fuzz.sh` uses cores 8 to 14). Each input may take 2 s and 2 GiB; a longer run is
-# a hang, more memory a crash. Output: build/fuzz/out/<target>/ (AFL's queue, crashes,
+# Targets are the lines of the rooms' problem/fuzz.targets (all of them by default).
+# Installs what is missing (afl++, clang, the build tools), builds into build/fuzz/ and
+# runs as many targets at once as the CPU affinity it is started with allows, one per
+# core (`taskset -c 8-14 scripts/fuzz.sh` uses cores 8 to 14). Each input may take 2 s and
+# 2 GiB; a longer run is a hang, more memory a crash. Output: build/fuzz/out/<target>/ (AFL's queue, crashes,
 # hangs); a run first moves the previous run of its targets to build/fuzz/runs/<time>/.
 # Then every queue is replayed (fuzz-replay, on all those cores at once) and a table of
 # executions, paths, crashes, hangs and breaches is printed and saved (one row per target,
@@ -58,7 +58,7 @@ fuzz_env() {
     fi
 }
 
-# Targets: fields of fuzz/targets by name.
+# Targets: fields of the rooms' problem/fuzz.targets by name.
 declare -A max_bytes dict command
 all_targets=()
 while read -r name max dictionary program args; do
@@ -67,14 +67,14 @@ while read -r name max dictionary program args; do
     max_bytes[$name]=$max
     dict[$name]=$dictionary
     command[$name]="$program${args:+ $args}"
-done <"$fuzz/targets"
+done < <(cat "$root"/*/problem/fuzz.targets)
 
 pick_targets() {
     targets=("$@")
     [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
     local t
     for t in "${targets[@]}"; do
-        [ -n "${max_bytes[$t]:-}" ] || die "no target $t in fuzz/targets (targets: ${all_targets[*]})"
+        [ -n "${max_bytes[$t]:-}" ] || die "no target $t in the rooms' problem/fuzz.targets (targets: ${all_targets[*]})"
     done
 }
 

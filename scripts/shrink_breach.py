@@ -97,7 +97,7 @@ def main():
     parser.add_argument("--bin", help="the folder of the programs (default: fuzz-replay's own)")
     parser.add_argument("--runs", type=int, default=3000, help="at most this many replays")
     parser.add_argument("replay", help="the fuzz-replay executable")
-    parser.add_argument("target", help="a line of fuzz/targets")
+    parser.add_argument("target", help="a fuzz target (a line of a room's problem/fuzz.targets)")
     parser.add_argument("file", help="the input that breaches")
     parser.add_argument("out", help="where the shrunk input goes")
     args = parser.parse_args()

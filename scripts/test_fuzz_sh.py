@@ -63,7 +63,9 @@ class Tree:
         (self.root / "fuzz").mkdir()
         for name in ("fuzz.sh", "shrink_breach.py"):
             shutil.copy(SOURCE / "scripts" / name, self.root / "scripts" / name)
-        shutil.copy(SOURCE / "fuzz" / "targets", self.root / "fuzz" / "targets")
+        for table in SOURCE.glob("*/problem/fuzz.targets"):
+            (self.root / table.parent.parent.name / "problem").mkdir(parents=True)
+            shutil.copy(table, self.root / table.parent.parent.name / "problem" / "fuzz.targets")
         self.installed = self.root / "installed"
         install = self.root / "scripts" / "install-missing.sh"
         install.write_text(f"#!/bin/sh\necho \"$@\" >> '{self.installed}'\necho 'no installing in tests' >&2\nexit 1\n")
