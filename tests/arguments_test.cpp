@@ -1,16 +1,21 @@
-// The command line of everything the suite installs, one table row per program or tool.
+// The command line of everything the suite installs, one test per program or tool.
 //
-// The fourteen solvers take no arguments: their whole interface is standard input and
-// standard output, so whatever is on the command line (`--help`, a file name, ...) they
-// ignore, printing exactly what they print without it; in particular a file name given
-// by mistake is not opened, and the instance is still read from standard input.
+// The solvers (the programs the rooms' packages list) take no arguments: their whole
+// interface is standard input and standard output, so whatever is on the command line
+// (`--help`, a file name, ...) they ignore, printing exactly what they print without
+// it; in particular a file name given by mistake is not opened, and the instance is
+// still read from standard input. Each is run on the first example of its room that it
+// answers.
 //
-// The tools follow one convention: `--help` prints one screen (at most 24 lines) on
-// standard output with status 0; `--version` prints "<tool> <version>" with status 0; an
-// argument they do not know ends with one line "<tool>: <what>" on standard error,
-// nothing on standard output, and status 2. A tool that is not built in this tree is
-// skipped, with the reason.
+// The tools, and every other program a room builds (a checker), follow one convention:
+// `--help` prints one screen (at most 24 lines) on standard output with status 0;
+// `--version` prints "<tool> <version>" with status 0; an argument they do not know ends
+// with one line "<tool>: <what>" on standard error, nothing on standard output, and
+// status 2. A tool that is not built in this tree is skipped, with the reason.
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,38 +25,59 @@
 #include <gtest/gtest.h>
 
 #include "support.hpp"
+#include "toolkit/problems.hpp"
+#include "toolkit/recipe.hpp"
 
 namespace {
 
 struct program_row {
-    const char* program;
-    const char* instance;   // an example input, from the top folder
+    std::string program;
+    std::string instance;   // an example input, from the top folder
 };
 
-const program_row programs[] = {
-    {"rangexor-a", "range_xor/examples/rangexor.in"},
-    {"rangexor-b", "range_xor/examples/rangexor.in"},
-    {"rangexor-c", "range_xor/examples/rangexor.in"},
-    {"rangexor-d", "range_xor/examples/rangexor.in"},
-    {"rangexor-e", "range_xor/examples/rangexor.in"},
-    {"quadsplit-a", "quadrant_split/examples/quadsplit.in"},
-    {"quadsplit-b", "quadrant_split/examples/quadsplit.in"},
-    {"quadsplit-c", "quadrant_split/examples/quadsplit.in"},
-    {"minwindow", "window_sum/examples/minwindow.in"},
-    {"window-sum", "window_sum/examples/window-sum.in"},
-    {"tube-sort", "tube_sort/examples/tube-sort.in"},
-    {"ring-walk", "ring_walk/examples/ring-walk.in"},
-    {"min-subsets", "min_subsets/examples/min-subsets.seven.in"},
-    {"stamp-cover", "stamp_cover/examples/stamp-cover.in"},
-};
+void PrintTo(const program_row& row, std::ostream* os) { *os << row.program << " on " << row.instance; }
 
-const char* const tools[] = {
-    "instance-gen",
-    "solver-stress",
-    "solver-judge",
-    "tube-check",
-    "fuzz-replay",
-};
+// Every solver of the registry, with the first example input that it answers.
+std::vector<program_row> solver_rows()
+{
+    std::vector<program_row> rows;
+    for (const problems::program_info& p : problems::program_list()) {
+        program_row row{std::string(p.name), ""};
+        for (const problems::example_input& e : problems::example_inputs()) {
+            if (e.runs_on(p.name)) {
+                row.instance = std::string(e.room) + "/examples/" + std::string(e.stem) + ".in";
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The programs the rooms build (suite_programs.txt of the build folder).
+std::vector<std::string> room_programs()
+{
+    std::istringstream lines(SUITE_ROOM_PROGRAMS);
+    std::vector<std::string> names;
+    for (std::string name; lines >> name;) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The suite's own tools, and every program a room builds that its package does not list
+// as a solver.
+std::vector<std::string> tool_rows()
+{
+    std::vector<std::string> tools = {"instance-gen", "solver-stress", "solver-judge", "fuzz-replay"};
+    for (const std::string& name : room_programs()) {
+        const auto& solvers = problems::program_list();
+        if (std::none_of(solvers.begin(), solvers.end(), [&](const auto& p) { return p.name == name; })) {
+            tools.push_back(name);
+        }
+    }
+    return tools;
+}
 
 std::string read_file(const std::string& path)
 {
@@ -98,6 +124,7 @@ class SolverArguments : public ::testing::TestWithParam<program_row> {};
 TEST_P(SolverArguments, AreIgnored)
 {
     const program_row& row = GetParam();
+    ASSERT_FALSE(row.instance.empty()) << "no example of its room runs " << row.program;
     const std::string instance = read_file(std::string(SUITE_SOURCE_DIR) + "/" + row.instance);
     ASSERT_FALSE(instance.empty()) << "no example input " << row.instance;
     const std::vector<std::vector<std::string>> argument_lists = {
@@ -115,10 +142,10 @@ TEST_P(SolverArguments, AreIgnored)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, SolverArguments, ::testing::ValuesIn(programs),
+INSTANTIATE_TEST_SUITE_P(Every, SolverArguments, ::testing::ValuesIn(solver_rows()),
                          [](const auto& info) { return name_of(info.param.program); });
 
-class ToolArguments : public ::testing::TestWithParam<const char*> {
+class ToolArguments : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override
     {
@@ -160,7 +187,7 @@ TEST_P(ToolArguments, UnknownOptionIsOneLineAndStatus2)
     EXPECT_TRUE(r.status == 2 && r.out.empty() && one_line && r.err.rfind(tool + ": ", 0) == 0) << shown(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, ToolArguments, ::testing::ValuesIn(tools),
+INSTANTIATE_TEST_SUITE_P(Every, ToolArguments, ::testing::ValuesIn(tool_rows()),
                          [](const auto& info) { return name_of(info.param); });
 
 }  // namespace

@@ -4,7 +4,7 @@
 // lone sign at the end of input is a token that is not a number; nothing at all on
 // standard input says where the program reads its instance. Checked on the functions,
 // with stream buffers that fail on purpose and with both buffers the programs read
-// through (C's stdin and fd_reader), and on all fourteen programs.
+// through (C's stdin and fd_reader), and on every solver.
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +22,7 @@
 
 #include "suite/input.hpp"
 #include "support.hpp"
+#include "toolkit/problems.hpp"
 
 namespace {
 
@@ -174,10 +175,14 @@ TEST(SuiteInput, ALoneSignIsNotAnIntegerAndTheEndIsTheEnd)
     }
 }
 
-const std::vector<std::string> programs = {
-    "rangexor-a", "rangexor-b",  "rangexor-c",  "rangexor-d", "rangexor-e", "quadsplit-a", "quadsplit-b",
-    "quadsplit-c", "minwindow", "window-sum", "tube-sort",  "ring-walk",  "min-subsets", "stamp-cover",
-};
+// Every solver of the registry.
+const std::vector<std::string> programs = [] {
+    std::vector<std::string> names;
+    for (const problems::program_info& p : problems::program_list()) {
+        names.emplace_back(p.name);
+    }
+    return names;
+}();
 
 // Runs `program` with standard input set up by a shell redirection ("< FOLDER", "<&-").
 support::run_result run_redirected(const std::string& program, const std::string& redirection)

@@ -19,6 +19,7 @@
 
 #include "support.hpp"
 #include "tool_run.hpp"
+#include "toolkit/problems.hpp"
 
 namespace {
 
@@ -236,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SolverJudge, SampleTestsAreAnsweredByEveryProgram)
 {
     // Each program's test set starts with the examples of its room that keep to its domain.
-    for (const char* program : {"rangexor-a", "rangexor-c", "quadsplit-a", "quadsplit-b", "quadsplit-c", "minwindow",
-                                "window-sum", "tube-sort", "ring-walk", "min-subsets", "stamp-cover"}) {
+    for (const problems::program_info& p : problems::program_list()) {
+        const std::string program(p.name);
         const support::run_result list = tool_run::run("solver-judge", {program, "--list"});
         ASSERT_EQ(list.status, 0) << program << list.err;
         std::string samples;
@@ -247,7 +248,7 @@ TEST(SolverJudge, SampleTestsAreAnsweredByEveryProgram)
                 samples += (samples.empty() ? "" : ",") + line.substr(2);
             }
         }
-        if (std::string(program) == "quadsplit-b") {
+        if (program == "quadsplit-b") {
             EXPECT_EQ(samples, "sample/01-quadsplit,sample/02-quadsplit-odd") << "examples outside quadsplit-b's bounds";
         }
         ASSERT_NE(samples, "") << program << ": no sample tests";
