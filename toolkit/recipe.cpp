@@ -82,7 +82,7 @@ std::vector<std::string> recipe_faults(const package& p)
             faults.push_back(whose + "'" + std::string(f.name) + "' for a full size: no program or shape of the problem");
         }
     }
-    const std::string room = room_of(p.problem);
+    const std::string_view room = room_folder(p);
     for (const example_for& x : r.samples_not_for) {
         if (!program(x.program)) {
             faults.push_back(whose + "the program '" + std::string(x.program) + "', which is not the problem's");
