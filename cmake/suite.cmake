@@ -98,6 +98,19 @@ std::string_view room_folder(const package& p)
 ]])
   target_sources(suite_toolkit PRIVATE ${out})
 endfunction()
+# suite_require_every_program(<covered> <message>): stops the configuration at the first
+# program of the rooms that is not in the list <covered> (a variable's name), with
+# <message>, "<program>" in it standing for the program's name.
+function(suite_require_every_program covered message)
+  get_property(programs GLOBAL PROPERTY SUITE_PROGRAMS)
+  foreach(program ${programs})
+    if(NOT program IN_LIST ${covered})
+      string(REPLACE "<program>" "${program}" message "${message}")
+      message(FATAL_ERROR "${message}")
+    endif()
+  endforeach()
+endfunction()
+
 # suite_program(<name> <entry.cpp> [more sources]): one deliverable program, installed to bin/.
 set_property(GLOBAL PROPERTY SUITE_PROGRAMS "")
 function(suite_program name)
