@@ -504,19 +504,25 @@ TEST(SolverStress, AFailureIsReportedWithoutWaitingForLaterCases)
     }
 }
 
-// A failure by time-out is shrunk for at most three times the time limit, however many
-// runs --shrink-runs allows: each of its runs costs the whole limit.
+// A failure by time-out is shrunk for at most three times the time limit, whatever its
+// budget of runs: each run that still fails costs the whole limit. The candidate runs out
+// of time on every window-sum instance of n >= 1000 (case 1 of seed 10 has about 2000),
+// so that most of the shrinker's steps still fail: within 20 runs it would make them
+// all.
 TEST(SolverStress, ShrinkingATimeOutIsBoundedInSeconds)
 {
+    const std::string candidate = "f=$(mktemp); cat > \"$f\"; read n rest < \"$f\"; if [ \"$n\" -ge 1000 ]; then rm -f \"$f\"; "
+                                  "sleep 5; fi; " + bin("window-sum") + " < \"$f\"; rm -f \"$f\"";
     const support::run_result r = tool_run::run(
-        "solver-stress", {"window-sum", "sleep 5", "--timeout", "0.3", "--jobs", "1", "--size", "60"});
+        "solver-stress", {"window-sum", candidate, "--cases", "1", "--seed", "10", "--size", "3000", "--timeout", "0.3", "--jobs", "1"});
     ASSERT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("fails: the candidate runs out of time (limit 0.300 s)"), std::string::npos) << r.out;
     const std::string line = line_starting(r.out, "shrunk from ");
     unsigned long long from = 0, to = 0, runs = 0;
     ASSERT_EQ(std::sscanf(line.c_str(), "shrunk from %llu to %llu bytes in %llu candidate runs", &from, &to, &runs), 3) << line;
+    EXPECT_GT(from, 10000u) << line;
     EXPECT_NE(line.find("(at most 20 runs or 0.900 s)"), std::string::npos) << line;
-    EXPECT_LE(runs, 4u) << line;
+    EXPECT_LT(runs, 20u) << line;
 }
 
 // --jobs changes nothing but the speed: the first failing case by number is reported.
