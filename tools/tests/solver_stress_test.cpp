@@ -581,12 +581,17 @@ TEST(SolverStress, CandidateOutputShowsNoRawControlBytes)
         "solver-stress", {"ring-walk", "cat >/dev/null; printf '\\033]0;title\\007 1\\n'; printf 'x\\033[2J\\n' >&2",
                           "--shrink-runs", "0"});
     ASSERT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out.find('\033'), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find('\007'), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\ncandidate prints ("), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("    \\x1b]0;title\\x07 1\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("    x\\x1b[2J\n"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("(bytes that would drive a terminal, such as ESC, are shown as \\xHH)"), std::string::npos) << r.out;
+    for (const char raw : {'\033', '\007'}) {
+        EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
+    }
+    // The candidate's standard output, then its standard error, then what \xHH means.
+    const std::string blocks = r.out.substr(r.out.find("\ncandidate prints ("));
+    std::size_t at = 0;
+    for (const std::string shown : {"    \\x1b]0;title\\x07 1\n", "    x\\x1b[2J\n",
+                                    "(bytes that would drive a terminal, such as ESC, are shown as \\xHH)"}) {
+        at = blocks.find(shown, at);
+        EXPECT_NE(at, std::string::npos) << shown << "\n" << r.out;
+    }
 }
 
 // A crash is a failing case even before the candidate reads anything: a local array
