@@ -167,64 +167,54 @@ inline bool scan_line(std::streambuf& in, scanned_line& line)
         return false;
     }
     constexpr std::uint64_t most = std::uint64_t{1} << 63;   // |INT64_MIN|
-    std::array<char, quoted_bytes> head{};   // the current token's first bytes
-    std::size_t head_size = 0;
-    bool in_token = false, negative = false, digits = false, number = true;
-    std::uint64_t magnitude = 0;
-    auto end_token = [&] {
-        if (!in_token) {
-            return;
+    auto in_token = [](int c) { return c != traits::eof() && c != '\n' && !blank_in_line(c); };
+    for (;;) {
+        while (blank_in_line(ch)) {
+            ch = in.sbumpc();
         }
-        in_token = false;
-        if (line.bad) {
-            return;
+        if (!in_token(ch)) {
+            return true;
+        }
+        if (line.bad) {   // the line's verdict is known: the rest is only skipped
+            ch = in.sbumpc();
+            continue;
+        }
+        std::array<char, quoted_bytes> head;   // the token's first bytes
+        std::size_t head_size = 0;
+        const bool negative = ch == '-';
+        if (negative) {
+            head[head_size++] = '-';
+            ch = in.sbumpc();
+        }
+        bool digits = false, number = true;
+        std::uint64_t magnitude = 0;   // past 2^63 it stays at 2^63 + 1, out of range either way
+        for (; in_token(ch); ch = in.sbumpc()) {
+            if (head_size < quoted_bytes) {
+                head[head_size++] = static_cast<char>(ch);
+            }
+            const auto d = static_cast<unsigned>(ch - '0');
+            if (d > 9) {
+                number = false;
+            } else {
+                digits = true;
+                if (magnitude < most / 10) {
+                    magnitude = magnitude * 10 + d;
+                } else {
+                    magnitude = magnitude > most / 10 || d > most % 10 ? most + 1 : magnitude * 10 + d;
+                }
+            }
         }
         if (!number || !digits || magnitude > (negative ? most : most - 1)) {
             line.bad = true;
             line.bad_token.assign(head.data(), head_size);
-            return;
-        }
-        const auto value = negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
-                                    : static_cast<std::int64_t>(magnitude);
-        if (line.tokens < 2) {
-            line.numbers[static_cast<std::size_t>(line.tokens)] = value;
-        }
-        ++line.tokens;
-    };
-    for (; ch != traits::eof() && ch != '\n'; ch = in.sbumpc()) {
-        if (blank_in_line(ch)) {
-            end_token();
             continue;
         }
-        if (line.bad) {
-            continue;   // the line's verdict is known: the rest is only skipped
+        if (line.tokens < 2) {
+            line.numbers[static_cast<std::size_t>(line.tokens)] =
+                negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude) : static_cast<std::int64_t>(magnitude);
         }
-        if (!in_token) {
-            in_token = true;
-            head_size = 0;
-            negative = ch == '-';
-            digits = false;
-            number = true;
-            magnitude = 0;
-            if (negative) {
-                head[head_size++] = '-';
-                continue;
-            }
-        }
-        if (head_size < quoted_bytes) {
-            head[head_size++] = static_cast<char>(ch);
-        }
-        const auto d = static_cast<unsigned>(ch - '0');
-        if (d > 9) {
-            number = false;
-        } else if (number && magnitude <= most) {
-            // Past 2^63 the value is out of range already; it stays so without growing.
-            magnitude = magnitude > (most - d) / 10 ? most + 1 : magnitude * 10 + d;
-            digits = true;
-        }
+        ++line.tokens;
     }
-    end_token();
-    return true;
 }
 
 inline verdict invalid(std::int64_t moves, std::string reason)
