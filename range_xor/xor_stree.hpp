@@ -460,6 +460,16 @@ private:
             }
             return;
         }
+        // Below the node where the range's ends part, only one end lies inside a node:
+        // its path is followed by a loop.
+        if (r <= g.w[0].qr) {
+            group_path<true>(g, v, l, r, counts);
+            return;
+        }
+        if (g.w[0].ql <= l) {
+            group_path<false>(g, v, l, r, counts);
+            return;
+        }
         const std::int32_t half = len >> 1;
         for (int i = 0; i < g.count; ++i) {
             push(g.w[i], 2 * v, half);
@@ -480,6 +490,52 @@ private:
         if (c.splits == 1) {
             const bool right = c.split_right;
             group_sum(g, 2 * v + right, right ? mid + 1 : l, right ? r : mid, counts);
+        }
+    }
+
+    // group_sum below a node v over [l, r] that holds only one end of the range: the
+    // start (AtStart: l < ql <= r <= qr) or the end (ql <= l <= qr < r). The path of that
+    // end is followed down: at each node both children are pushed, the child on the far
+    // side of the end is covered and counted by mask, and the split child is selected
+    // arithmetically, without a branch on the side the path turns to, until the end
+    // meets a child's boundary (that child is covered: counted, and the walk ends) or the
+    // node lies in the blocks. Every node is pushed and counted as group_sum's recursion
+    // would push and count it.
+    template <bool AtStart>
+    static void group_path(const group& g, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t* counts)
+    {
+        const std::int32_t end = AtStart ? g.w[0].ql : g.w[0].qr;
+        for (;;) {
+            const std::int32_t len = r - l + 1;
+            if (len <= g.shared_above) {
+                for (int i = 0; i < g.count; ++i) {
+                    counts[i] += split_sum(g.w[i], v, l, r);
+                }
+                return;
+            }
+            const std::int32_t half = len >> 1;
+            for (int i = 0; i < g.count; ++i) {
+                push(g.w[i], 2 * v, half);
+                push(g.w[i], 2 * v + 1, half);
+            }
+            const std::int32_t mid = midpoint(l, r);
+            // The path turns right when the end lies beyond mid; the child it leaves is
+            // covered when it lies on the range's side, and the child it enters is
+            // covered when the end is that child's own boundary.
+            const bool right = end > mid;
+            const bool last = AtStart ? end == mid + 1 : end == mid;
+            const bool counted = (AtStart ? !right : right) | last;
+            const std::int32_t mask = -std::int32_t{counted};
+            const std::int32_t other = 2 * v + (AtStart ? 1 : 0);
+            for (int i = 0; i < g.count; ++i) {
+                counts[i] += g.w[i].ones[other] & mask;
+            }
+            if (last) {
+                return;
+            }
+            v = 2 * v + right;
+            l = right ? mid + 1 : l;
+            r = right ? r : mid;
         }
     }
 
