@@ -4,8 +4,9 @@
 For every case a room defines (<room>/bench/cases.py, function cases(ctx)), it makes the
 input once with instance-gen (seeded, so every run measures the same bytes) and runs the
 program and what the case compares it with -- a reference program that must print the
-same answer (checked on the case's input before timing), or a read-only run that merely
-reads the same input -- in turn, several rounds. It prints per case the median wall, user
+same answer (checked on the case's input before timing), or a floor that merely reads the
+same input (and, where the answer is large, writes the answer's bytes) -- in turn,
+several rounds. It prints per case the median wall, user
 and system seconds and the peak memory of the program, the median time of the compared
 run and the median of the rounds' own ratios, with the lowest and highest round.
 
