@@ -528,12 +528,16 @@ TEST(SolverStress, ShrinkingATimeOutIsBoundedInSeconds)
 // --jobs changes nothing but the speed: the first failing case by number is reported.
 TEST(SolverStress, SameOutcomeForAnyNumberOfJobs)
 {
-    // Wrong on about one case in ten, and slower on early cases than on later ones, so
-    // that parallel jobs find a later failure first.
+    // Wrong on about one case in ten, and slow on the first of its wrong answers only (the
+    // run that makes the marker folder sleeps), so that parallel jobs find a later
+    // failure first.
+    const std::string marker = temp_path("stress_jobs_slow");
     const std::string candidate = "f=$(mktemp); cat > \"$f\"; read n rest < \"$f\"; "
-                                  "if [ \"$n\" -eq 7 ]; then echo 1; else " + bin("window-sum") + " < \"$f\"; fi; rm -f \"$f\"";
+                                  "if [ \"$n\" -eq 7 ]; then mkdir " + quoted(marker) + " 2>/dev/null && sleep 2; echo 1; "
+                                  "else " + bin("window-sum") + " < \"$f\"; fi; rm -f \"$f\"";
     std::string first;
     for (const char* jobs : {"1", "5"}) {
+        rmdir(marker.c_str());
         const support::run_result r = tool_run::run("solver-stress", {"window-sum", candidate, "--jobs", jobs, "--shrink-runs", "0"});
         ASSERT_EQ(r.status, 1) << r.out << r.err;
         const std::string report = without_times(r.out);
@@ -543,6 +547,7 @@ TEST(SolverStress, SameOutcomeForAnyNumberOfJobs)
             EXPECT_EQ(report, first);
         }
     }
+    rmdir(marker.c_str());
 }
 
 // A candidate that fails before reading anything fails on every instance: said so with
