@@ -179,5 +179,41 @@ TEST(RankSet, SelectMatchesSortedKeysThroughManyInsertions)
     }
 }
 
+// touch_ahead, as a sweep calls it before each insertion: it asks only for the keys
+// i .. end - 1 (the keys sit in a vector with room to spare, as the programs' points
+// do, so under AddressSanitizer's container checks a read past its end is reported even
+// where the table has the room), and it changes nothing.
+TEST(RankSet, TouchAheadReadsOnlyTheKeysBeforeTheEnd)
+{
+    for (const std::int32_t n : {0, 1, 7, 8, 9, 16, 100}) {
+        std::vector<rank_key> keys;
+        keys.reserve(static_cast<std::size_t>(n) + 16);
+        support::rng g(static_cast<std::uint64_t>(n) + 1);
+        for (std::int32_t i = 0; i < n; ++i) {
+            keys.push_back({static_cast<std::int32_t>(g.uniform(-50, 50)), i});
+        }
+        rank_set s;
+        reserve(s, n);
+        std::int32_t lowest = n, highest = -1;
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::vector<rank_node> before = s.nodes;
+            touch_ahead(s, i, n, [&](std::int32_t j) {
+                lowest = std::min(lowest, j);
+                highest = std::max(highest, j);
+                return keys[static_cast<std::size_t>(j)];
+            });
+            ASSERT_EQ(s.nodes.size(), before.size());
+            for (std::size_t v = 0; v < before.size(); ++v) {
+                ASSERT_EQ(s.nodes[v].key, before[v].key) << "n " << n << ", i " << i;
+            }
+            insert(s, keys[static_cast<std::size_t>(i)]);
+        }
+        EXPECT_LT(highest, n) << "n " << n << ": a key past the end was asked for";
+        EXPECT_GE(lowest, 0) << "n " << n;
+        EXPECT_EQ(highest, n - 1) << "n " << n << ": the last keys were not walked";
+        EXPECT_TRUE(well_formed(s));
+    }
+}
+
 }  // namespace
 }  // namespace quadsplit
