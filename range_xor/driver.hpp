@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "storage_estimate.hpp"
 #include "suite/input.hpp"
 #include "xor_stree.hpp"
 
@@ -36,13 +37,10 @@ inline std::int32_t padded_size(std::int32_t n)
     return u;
 }
 
-// The bytes the trees of one run take, a little above what they are measured to take:
-// about 12 per padded position for each plane (the block trees' counts and tags) and
-// about 130 per padded position for all planes together (the block objects and the plane
-// trees' upper levels, mostly in the planes of small blocks).
+// The bytes the trees of one run take (the validator refuses by the same estimate).
 inline std::uint64_t storage_estimate(std::int32_t u, int plane_count)
 {
-    return static_cast<std::uint64_t>(u) * (12u * static_cast<std::uint64_t>(plane_count) + 144u);
+    return rangexor_storage::estimate(static_cast<std::uint64_t>(u), plane_count);
 }
 
 inline std::uint64_t physical_memory()

@@ -7,8 +7,9 @@
 // next non-blank byte (any byte). Refused: a read that fails (input that ends early, a
 // token that is not a number, a number beyond 32 bits), n < 0, q < 0, n above 1073741822
 // (the padded size 2^30 is the last one that signed 32-bit positions hold), or an n whose
-// trees need more memory than the machine has (a run keeps per padded position 32 bytes
-// per plane and 256 more, with 15 or 17 planes). Bytes after the last query are not read.
+// trees need more memory than the machine has (by the programs' own estimate of what a
+// run with 15 or 17 planes keeps, range_xor/storage_estimate.hpp). Bytes after the last
+// query are not read.
 #pragma once
 
 #include <bit>
@@ -19,6 +20,7 @@
 
 #include <unistd.h>
 
+#include "range_xor/storage_estimate.hpp"
 #include "toolkit/strict_scan.hpp"
 
 namespace rangexor_validator {
@@ -44,7 +46,7 @@ inline std::int64_t padded(std::int64_t n)
 // The bytes a run with `planes` planes keeps for n values.
 inline std::uint64_t storage_bound(std::int64_t n, int planes)
 {
-    return static_cast<std::uint64_t>(padded(n)) * (32u * static_cast<std::uint64_t>(planes) + 256u);
+    return rangexor_storage::estimate(static_cast<std::uint64_t>(padded(n)), planes);
 }
 
 inline std::uint64_t machine_memory()
