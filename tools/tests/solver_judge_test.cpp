@@ -162,13 +162,16 @@ TEST(SolverJudge, MemoryLimit)
     if (support::run_process({"/bin/sh", "-c", "command -v python3"}, "").status != 0) {
         GTEST_SKIP() << "python3 is not installed";
     }
-    const std::string hog = "python3 -c 'import time; x = bytearray(400 << 20); time.sleep(2)'";
-    support::run_result r = judge({"range-xor", hog, "--tests", "secret/01-mixed-0x0", "--memory-limit", "100"});
+    // A fixed time limit far above the hog's start on a loaded machine (python3 took over
+    // the relative limit of about 1 s there), and far below its end.
+    const std::string hog = "python3 -c 'import time; x = bytearray(400 << 20); time.sleep(30)'";
+    support::run_result r =
+        judge({"range-xor", hog, "--tests", "secret/01-mixed-0x0", "--memory-limit", "100", "--time-limit", "60"});
     EXPECT_EQ(r.status, 1) << r.err;
     std::vector<row> rows = rows_of(r.out);
     ASSERT_EQ(rows.size(), 1u) << r.out;
     EXPECT_EQ(rows[0].verdict, "MLE") << verdicts(rows);
-    EXPECT_LT(rows[0].time, 1.5) << "killed when the memory passed the limit, not at the end";
+    EXPECT_LT(rows[0].time, 15) << "killed when the memory passed the limit, not at the end";
 
     // The suite's own program within a roomy limit, and time enough on a loaded machine.
     r = judge({"range-xor", bin("rangexor-d"), "--tests", "secret/09-mixed-200000x200000", "--memory-limit", "1024",
