@@ -215,7 +215,9 @@ class Sweep:
 
 
 def load_rooms(names):
-    for path in sorted(ROOT.glob("*/bench/cases.py")):
+    # The rooms (top-level folders holding problem/package.cpp) that have benchmark cases.
+    rooms = sorted(p.parent.parent for p in ROOT.glob("*/problem/package.cpp"))
+    for path in (room / "bench" / "cases.py" for room in rooms if (room / "bench" / "cases.py").is_file()):
         room = path.parent.parent.name
         if names and room not in names:
             continue
