@@ -219,6 +219,9 @@ run_corpus() {
     rm -rf "$gathered"
     mkdir -p "$gathered"
     echo "gathering the inputs of the tests (release build)"
+    # The presets fix no job count: as many as the cores this runs on, unless set.
+    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+    export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
     (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null &&
         SUITE_CORPUS_DIR=$gathered ctest --preset release -LE 'slow|fuzz' >"$build/gather.log" 2>&1) \
         || { tail -n 30 "$build/gather.log"; die "the tests failed while gathering"; }
