@@ -23,10 +23,11 @@ using rangexor_validator::query;
 inline std::string render(const instance& in)
 {
     std::string s = std::to_string(in.values.size()) + " " + std::to_string(in.queries.size()) + "\n";
-    for (std::int32_t v : in.values) {
-        s += std::to_string(v) + " ";
+    // The values on one line, separated by one space (the line is left out when there
+    // are none).
+    for (std::size_t i = 0; i < in.values.size(); ++i) {
+        s += std::to_string(in.values[i]) + (i + 1 < in.values.size() ? " " : "\n");
     }
-    s += "\n";
     for (const query& q : in.queries) {
         s += std::to_string(q.t) + " " + std::to_string(q.l) + " " + std::to_string(q.r);
         if (q.t != 1) {

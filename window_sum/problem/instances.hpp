@@ -23,10 +23,12 @@ inline std::string render(const instance& in)
 {
     std::string s = std::to_string(in.values.size()) + " " + std::to_string(in.L) + " " +
                     std::to_string(in.W) + "\n";
-    for (std::int64_t v : in.values) {
-        s += std::to_string(v) + " ";
+    // The values on one line, separated by one space (the line is left out when there
+    // are none).
+    for (std::size_t i = 0; i < in.values.size(); ++i) {
+        s += std::to_string(in.values[i]) + (i + 1 < in.values.size() ? " " : "\n");
     }
-    return s + "\n";
+    return s;
 }
 
 inline constexpr std::int64_t i32_max = INT32_MAX;
