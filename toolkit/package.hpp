@@ -179,6 +179,11 @@ struct package_hooks {
         smaller_in;
     std::function<std::string(std::size_t program, support::rng& g, dims size, domain d)> large;
     std::function<std::vector<std::string>(std::size_t program, dims limit, domain d, std::size_t most)> enumerate;
+    // Validation: why a text is no instance of the program's domain (read as the program
+    // reads it), or not an input as the statement shows it within `limits`; nothing when
+    // it is one.
+    std::function<std::optional<std::string>(std::size_t program, std::string_view text)> program_fault;
+    std::function<std::optional<std::string>(std::string_view text, const std::vector<limit>& limits)> statement_fault;
 };
 
 // One generated test of a test recipe (seeds are not listed: secret test k is made with
@@ -313,7 +318,9 @@ private:
 //  - make_large: a large instance of the size given with extreme values, of either domain
 //    (no_hook: the first shape at that size);
 //  - all: every instance up to `limit` when there are at most `most`, else none (no_hook:
-//    the domain is sampled, never listed).
+//    the domain is sampled, never listed);
+//  - statement_fault: why a text is not an input as the statement shows it, held to the
+//    limits given (problem/statement.hpp; no_hook: every instance of the domain is one).
 template <class Room>
 struct room_hooks {
     using instance = typename Room::instance;
@@ -321,6 +328,8 @@ struct room_hooks {
     optional_hook<void (*)(instance&, const program&)> to_statement;
     optional_hook<instance (*)(support::rng&, dims size, domain, const program&)> make_large;
     optional_hook<std::vector<instance> (*)(dims limit, std::size_t most)> all;
+    optional_hook<std::optional<std::string> (*)(std::string_view text, const std::vector<limit>& limits)>
+        statement_fault;
 };
 
 // A room's package as it declares it, every part by name: the problem, its programs with
@@ -432,6 +441,18 @@ package room_package(room_declaration<Room> d)
         }
         return texts;
     };
+    p.hooks.program_fault = [facts](std::size_t program, std::string_view text) -> std::optional<std::string> {
+        auto parsed = Room::parse(text, facts.at(program));
+        return parsed.instance ? std::nullopt : std::optional<std::string>(std::move(parsed.why));
+    };
+    if (const auto statement_fault = d.hooks.statement_fault.get()) {
+        p.hooks.statement_fault = statement_fault;
+    } else {
+        p.hooks.statement_fault = [facts](std::string_view text, const std::vector<limit>&) {
+            auto parsed = Room::parse(text, facts.at(0));
+            return parsed.instance ? std::nullopt : std::optional<std::string>(std::move(parsed.why));
+        };
+    }
     return p;
 }
 

@@ -169,6 +169,12 @@ std::optional<std::string> into_statement(const target& t, std::string_view text
     return package_of(*t.problem).hooks.into_statement(index_of(t), text);
 }
 
+std::optional<std::string> input_fault(const target& t, domain d, std::string_view text)
+{
+    const package_hooks& h = package_of(*t.problem).hooks;
+    return d == domain::program ? h.program_fault(index_of(t), text) : h.statement_fault(text, limits_for(t));
+}
+
 std::string generate(const target& t, std::uint64_t seed, dims size, std::size_t shape, domain d)
 {
     std::string text = generate(t, seed, size, shape);

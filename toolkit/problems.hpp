@@ -92,6 +92,11 @@ std::optional<std::string> into_statement(const target& t, std::string_view text
 bool smaller(const target& t, std::size_t shape, domain d, std::string_view input, const candidate_visit& visit);
 std::string generate_large(const target& t, std::uint64_t seed, domain d);
 std::vector<std::string> enumerate(const target& t, dims limit, domain d, std::size_t most);
+// Why the text is not an input of the target in the domain: in the program domain, a text
+// the target's program does not read as an instance; in the statement domain, one that
+// breaks the exact layout the statement shows or one of limits_for(t). Nothing when it
+// is an input.
+std::optional<std::string> input_fault(const target& t, domain d, std::string_view text);
 
 // Bytes as a C string literal body, cut after `limit` bytes: how reports quote a text.
 std::string shown(std::string_view text, std::size_t limit = 600);

@@ -7,6 +7,7 @@
 #include "min_subsets/problem/instances.hpp"
 #include "min_subsets/problem/large_outputs.hpp"
 #include "min_subsets/problem/oracle.hpp"
+#include "min_subsets/problem/statement.hpp"
 
 namespace min_subsets_package {
 
@@ -57,7 +58,8 @@ struct room : problems::one_program_code<min_subsets_instances::instance, min_su
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = problems::no_hook,
                                             .make_large = problems::no_hook,
-                                            .all = room::all};
+                                            .all = room::all,
+                                            .statement_fault = min_subsets_statement::fault};
 
 }  // namespace
 

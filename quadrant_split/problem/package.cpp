@@ -4,6 +4,7 @@
 
 #include "quadrant_split/problem/instances.hpp"
 #include "quadrant_split/problem/oracle.hpp"
+#include "quadrant_split/problem/statement.hpp"
 
 namespace quadsplit_package {
 
@@ -63,7 +64,8 @@ struct room : problems::instance_code<program_facts, quadsplit_instances::instan
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
                                             .make_large = room::make_large,
-                                            .all = problems::no_hook};
+                                            .all = problems::no_hook,
+                                            .statement_fault = quadsplit_statement::fault};
 
 // The agreements' domains, read as quadsplit-b and quadsplit-c read.
 auto read_all(std::string_view text)

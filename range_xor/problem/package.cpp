@@ -7,6 +7,7 @@
 
 #include "range_xor/problem/instances.hpp"
 #include "range_xor/problem/oracle.hpp"
+#include "range_xor/problem/statement.hpp"
 
 namespace rangexor_package {
 
@@ -116,7 +117,8 @@ struct room : problems::instance_code<revision, rangexor_instances::instance, ra
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
                                             .make_large = room::make_large,
-                                            .all = problems::no_hook};
+                                            .all = problems::no_hook,
+                                            .statement_fault = rangexor_statement::fault};
 
 // The agreements' domains: texts every revision of a plane count reads, and the narrow
 // shape's instances.

@@ -5,6 +5,7 @@
 
 #include "ring_walk/problem/instances.hpp"
 #include "ring_walk/problem/oracle.hpp"
+#include "ring_walk/problem/statement.hpp"
 
 namespace ring_package {
 
@@ -40,7 +41,8 @@ struct room : problems::one_program_code<ring_instances::instance, ring_instance
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
                                             .make_large = room::make_large,
-                                            .all = problems::no_hook};
+                                            .all = problems::no_hook,
+                                            .statement_fault = ring_statement::fault};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "stamp_cover/problem/instances.hpp"
 #include "stamp_cover/problem/oracle.hpp"
+#include "stamp_cover/problem/statement.hpp"
 
 namespace stamp_package {
 
@@ -41,7 +42,8 @@ struct room : problems::one_program_code<stamp_instances::instance, stamp_instan
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
                                             .make_large = room::make_large,
-                                            .all = problems::no_hook};
+                                            .all = problems::no_hook,
+                                            .statement_fault = stamp_statement::fault};
 
 }  // namespace
 

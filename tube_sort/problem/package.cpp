@@ -5,6 +5,7 @@
 
 #include "tube_sort/problem/instances.hpp"
 #include "tube_sort/problem/validator.hpp"
+#include "tube_sort/problem/statement.hpp"
 
 namespace tube_package {
 
@@ -42,7 +43,8 @@ struct room : problems::one_program_code<tube_instances::instance, tube_instance
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = problems::no_hook,
                                             .make_large = problems::no_hook,
-                                            .all = problems::no_hook};
+                                            .all = problems::no_hook,
+                                            .statement_fault = tube_statement::fault};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "window_sum/problem/instances.hpp"
 #include "window_sum/problem/oracle.hpp"
+#include "window_sum/problem/statement.hpp"
 
 namespace window_package {
 
@@ -90,7 +91,8 @@ struct room : problems::instance_code<program_facts, window_instances::instance,
 // The room's optional hooks, each its function or no_hook (toolkit/package.hpp).
 constexpr problems::room_hooks<room> hooks{.to_statement = room::to_statement,
                                             .make_large = room::make_large,
-                                            .all = problems::no_hook};
+                                            .all = problems::no_hook,
+                                            .statement_fault = window_statement::fault};
 
 // The agreement's domain, read as window-sum reads.
 bool shared(std::string_view text)

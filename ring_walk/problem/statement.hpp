@@ -1,0 +1,31 @@
+// Ring-walk's statement validator: the exact layout of an input as the problem states it,
+// with every limit the package declares. The lines: "n", the ring word s, the query word
+// t; a word is one token (any bytes but blanks).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/statement_check.hpp"
+
+namespace ring_statement {
+
+inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
+{
+    return strict_lines::check(text, [&](strict_lines::reader& in) {
+        statement_check::quantities q(limits);
+        const strict_lines::line& head = in.next("the line \"n\"");
+        head.expect(1, "n");
+        q.read(head, 0, "n");
+        const strict_lines::line& s = in.next("the ring word s");
+        s.expect(1, "the ring word alone");
+        q.hold(static_cast<std::int64_t>(s.token(0).size()), s.number(), 1, "|s|");
+        const strict_lines::line& t = in.next("the query word t");
+        t.expect(1, "the query word alone");
+        q.hold(static_cast<std::int64_t>(t.token(0).size()), t.number(), 1, "|t|");
+    });
+}
+
+}  // namespace ring_statement

@@ -1,0 +1,34 @@
+// Stamp-cover's statement validator: the exact layout of an input as the problem states
+// it, with every limit the package declares. The lines: "n m", then n rows of m cells
+// each, written together as one token (any bytes but blanks; '.' is a free cell).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/statement_check.hpp"
+
+namespace stamp_statement {
+
+inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
+{
+    return strict_lines::check(text, [&](strict_lines::reader& in) {
+        statement_check::quantities q(limits);
+        const strict_lines::line& head = in.next("the line \"n m\"");
+        head.expect(2, "n and m");
+        const std::int64_t n = q.read(head, 0, "n");
+        const std::int64_t m = q.read(head, 1, "m");
+        for (std::int64_t i = 0; i < n; ++i) {
+            const strict_lines::line& row = in.next("row " + std::to_string(i + 1));
+            row.expect(1, "one row of cells, written together");
+            if (static_cast<std::int64_t>(row.token(0).size()) != m) {
+                strict_lines::refuse(strict_lines::where(row.number(), 1) + ": a row of " +
+                                     std::to_string(row.token(0).size()) + " cells (m = " + std::to_string(m) + ")");
+            }
+        }
+    });
+}
+
+}  // namespace stamp_statement
