@@ -331,6 +331,10 @@ TEST(SolverValidate, ExitStatusesOfBothConventions)
         {{"range-xor", "--exit-zero"}, rangexor_ok, 0, ""},
         {{"range-xor", "--exit-zero"}, "3 1\n5 6 7\n1 0 4\n", 1, "solver-validate: line 3, token 2: l = 0 is below 1"},
         {{"range-xor", "--domain=program"}, "3 1\n5 6 7\n1 0 4\n", 42, ""},
+        // The README's example, word for word.
+        {{"range-xor"}, "3 1\n5 6 7\n1 0 3\n", 43,
+         "solver-validate: line 3, token 2: l = 0 is below 1 (1 \u2264 l \u2264 n)\n"},
+        {{"range-xor", "--domain", "program"}, "3 1\n5 6 7\n1 0 3\n", 42, ""},
         {{"range-xor", "--domain", "program", "--exit-zero"}, "3 1\n", 1, "solver-validate: "},
         {{"quadsplit-c"}, "3002\n", 43, "n = 3002 is above 3000"},
         {{"quadrant-split"}, "3002\n", 43, "line 2: missing"},
