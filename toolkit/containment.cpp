@@ -62,6 +62,21 @@ public:
         }
     }
 
+    // A run cut off by the signal returns no result: the signal ends the tool at any
+    // moment now, and the tool must not go on to report or exit by itself meanwhile.
+    void unless_stopping()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!stopping_) {
+                return;
+            }
+        }
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    }
+
     void end_all()
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -115,11 +130,14 @@ run_result run_child(const std::vector<std::string>& args, std::string_view inpu
         }
     };
     try {
-        return run_process(args, input, limits);
+        run_result result = run_process(args, input, limits);
+        children::all().unless_stopping();
+        return result;
     } catch (...) {
         if (!known) {
             children::all().not_started();
         }
+        children::all().unless_stopping();
         throw;
     }
 }
@@ -134,6 +152,7 @@ void handle_ending_signals()
         while (sigwait(&set, &sig) != 0) {
         }
         children::all().end_all();
+        end_every_run();   // what the children started, in any group or session
         std::signal(sig, SIG_DFL);
         sigset_t one;
         sigemptyset(&one);

@@ -1,7 +1,7 @@
 // Ending a tool's children when the tool itself is ended: SIGINT, SIGTERM and SIGHUP end
-// every child started through run_child before the tool dies of the same signal, so the
-// caller sees the usual status of that signal and nothing the tool started lives on.
-// Shared by solver-stress and solver-judge.
+// every child started through run_child, and every process those children started, before
+// the tool dies of the same signal, so the caller sees the usual status of that signal and
+// nothing the tool started lives on. Shared by solver-stress and solver-judge.
 #pragma once
 
 #include <string>

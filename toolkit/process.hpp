@@ -1,8 +1,9 @@
 // Running a program as a child process: its standard input fed from a string, its
 // standard output and standard error captured, its exit status kept. Shared by the tests
-// (support::run), by solver-stress, which also needs a time limit and a whole process
-// group to end (a candidate run through the shell may start children of its own), and by
-// fuzz-replay, which runs every program on its fuzzing corpus within a time limit.
+// (support::run), by solver-stress and solver-judge, which also need a time limit, a
+// memory limit and everything a candidate starts ended with its run (a candidate run
+// through the shell may start processes of its own, in other groups and sessions too),
+// and by fuzz-replay, which runs every program on its fuzzing corpus within a time limit.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +23,10 @@ struct run_result {
     bool too_much = false;    // killed for writing more than the output limit
     bool over_memory = false; // killed for passing run_limits::memory_kib
     double seconds = 0;       // wall time from the start to the exit of the child
-    std::int64_t peak_kib = 0;   // peak resident memory of the child and of the children
-                                 // it waited for (wait4's rusage), in KiB
+    std::int64_t peak_kib = 0;   // peak resident memory in KiB: the largest of any process of the
+                                 // child's tree (each one's rusage as it ended) and, with
+                                 // run_limits::memory_kib, of the tree's sampled sum; the
+                                 // memory limit is held to this figure
     // How the child ended, from its wait status: an exit code (-1 when killed), or the
     // signal that killed it (0 when it exited), which `status` folds into one number.
     int exit_code = -1;
@@ -38,23 +41,38 @@ struct run_limits {
     std::string stdout_path;                   // when set, standard output goes to this file
                                                // (opened for writing) and `out` stays empty
     std::int64_t memory_kib = 0;               // 0: none; else the resident memory of the
-                                               // child's group (own_group) or of the child,
-                                               // sampled every 20 ms, ends the run past it
+                                               // child's whole tree, sampled every 20 ms,
+                                               // ends the run past it (and a peak between
+                                               // two samples makes it over_memory at the end)
     // Measure how much of the input the child read (run_result::input_read): the input
     // pipe's read end stays open here too, and what is left in it at the end was not read.
     bool count_input_read = false;
     // Called with the child's pid (its group's id with own_group) once it runs, with
-    // running = true, and again with false just before it is reaped: a caller that must
-    // end children from elsewhere (a signal) knows which are alive.
+    // running = true, and again with false once it has ended: a caller that must end
+    // children from elsewhere (a signal) knows which are alive.
     std::function<void(int pid, bool running)> watch;
 };
 
-// Runs argv[0] (a path) with `argv` as its arguments and `input` on standard input. At the
-// time limit, or when either output passes its limit, the child is killed with SIGKILL (its
-// whole group when it leads one). A group's other members are killed when the run ends
-// in any case. The same happens when the resident memory passes limits.memory_kib. The
-// child starts with no signal blocked. Throws std::runtime_error when it cannot be started.
+// Runs argv[0] (a path) with `argv` as its arguments and `input` on standard input. The
+// child runs under a keeper, a process of ours that is the subreaper of everything the
+// child starts: when the child exits, or at the time limit, or when either output passes
+// its limit, or when the resident memory passes limits.memory_kib, every process of the
+// child's tree is killed with SIGKILL and reaped, whatever group or session it has moved
+// to, and only then does the run end (so a process left holding the child's outputs
+// cannot keep the run waiting). The child starts with no signal blocked. Throws
+// std::runtime_error when it cannot be started.
 run_result run_process(const std::vector<std::string>& argv, std::string_view input, const run_limits& limits = {});
+
+// Starts the launcher, a helper process that starts every later child's keeper. Call it
+// early in main, while the process is small and has one thread: a process's peak
+// resident memory carries over into the children it forks, so children started by a
+// large tool would count part of the tool as theirs. Also makes the calling process a
+// subreaper. Without a launcher the calling process forks the keepers itself.
+void start_launcher();
+
+// Ends every run in progress (its whole tree) and waits, up to a few seconds, until each
+// tree is gone; later runs fail to start. For a tool that ends by a signal.
+void end_every_run();
 
 // Makes a sanitizer report end a child with a status no program uses (1 is the suite's
 // bad-input status): 86 for AddressSanitizer, 87 for UndefinedBehaviorSanitizer, leaks

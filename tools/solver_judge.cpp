@@ -8,8 +8,9 @@
 //        solver-judge PROGRAM|PROBLEM --list
 // The test set is the problem's recipe (toolkit/recipe.hpp): the room's examples, small
 // edge cases, every shape at the full size and full-size extremes. CANDIDATE is one
-// command line, run by /bin/sh, that reads an instance on standard input only; its whole
-// process group is ended at the time limit. Answers are compared token by token
+// command line, run by /bin/sh, that reads an instance on standard input only; every
+// process it starts is ended with it (toolkit/process.hpp), and SIGINT, SIGTERM and SIGHUP
+// end them before solver-judge dies of the signal. Answers are compared token by token
 // (--exact: byte for byte); where a program's answers are many (tube-sort), its package's
 // answer checker decides.
 // Exit status: 0 every test accepted, 1 a test not accepted, 2 a usage error or a run that
@@ -28,6 +29,7 @@
 
 #include "cli.hpp"
 #include "toolkit/answers.hpp"
+#include "toolkit/containment.hpp"
 #include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/process.hpp"
@@ -239,7 +241,7 @@ public:
         suite_limits.output_bytes = std::size_t(-1) >> 1;
         support::run_result ref;
         try {
-            ref = support::run_process({s_.program_path}, input, suite_limits);
+            ref = support::run_child({s_.program_path}, input, suite_limits);
         } catch (const std::exception& e) {
             throw cannot_judge{e.what()};
         }
@@ -255,11 +257,10 @@ public:
         support::run_limits limits;
         limits.seconds = o.limit;
         limits.output_bytes = std::max(least_output_limit, 4 * ref.out.size());
-        limits.own_group = true;
         limits.memory_kib = s_.memory_mib * 1024;
         support::run_result cand;
         try {
-            cand = support::run_process({"/bin/sh", "-c", s_.candidate}, input, limits);
+            cand = support::run_child({"/bin/sh", "-c", s_.candidate}, input, limits);
         } catch (const std::exception& e) {
             throw cannot_judge{std::string("the candidate cannot be started: ") + e.what()};
         }
@@ -471,6 +472,8 @@ int main(int argc, char** argv)
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);
     }
+    support::start_launcher();
+    support::handle_ending_signals();
     try {
         int status = 0;
         if (s.list) {

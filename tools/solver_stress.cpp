@@ -15,8 +15,8 @@
 // moves; a failure with --fewest).
 // Cases run on --jobs processes at once; the case reported is the first failing one by
 // number, as in a run of one job: a failure ends the cases after it at once and waits
-// only for those before it. SIGINT, SIGTERM and SIGHUP end every running child's
-// process group before solver-stress dies of the signal.
+// only for those before it. SIGINT, SIGTERM and SIGHUP end every running child, and
+// every process it started, before solver-stress dies of the signal.
 // Exit status: 0 no difference, 1 a failure found, 2 a usage error, a report that cannot
 // be written, or a comparison that cannot run (PROGRAM fails; the candidate fails on
 // every instance before reading it, as a command that is not found does; a crash is a
@@ -624,6 +624,7 @@ int main(int argc, char** argv)
     } catch (const cli::usage_error& e) {
         return cli::usage_failure(tool, e);
     }
+    support::start_launcher();
     support::handle_ending_signals();
     try {
         const report_text r = run_stress(s);
