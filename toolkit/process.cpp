@@ -204,6 +204,7 @@ struct keeper_message {
     int error = 0;              // 'E': errno
     int pid = 0;                // 'S': the child's pid
     int keeper = 0;             // 'S': the keeper's own pid
+    long long start_ns = 0;     // 'S': CLOCK_MONOTONIC just before the child was forked
     int wait_status = 0;        // 'X'
     long long peak_kib = 0;     // 'X': the largest ru_maxrss of the tree's processes
     long long exit_ns = 0;      // 'X': CLOCK_MONOTONIC at the child's exit
@@ -484,6 +485,7 @@ void end_tree(keeper_state& k)
         _exit(0);
     }
     keeper_state k;
+    const long long start_ns = monotonic_ns();
     k.child = fork();
     if (k.child == 0) {
         // The child: its own group if asked, SIGPIPE at its default (the tool may ignore
@@ -542,6 +544,7 @@ void end_tree(keeper_state& k)
         m.kind = 'S';
         m.pid = k.child;
         m.keeper = getpid();
+        m.start_ns = start_ns;
         send_message(report, m);
     }
     // The keeper holds no copy of the child's streams: they close when the tree has gone.
@@ -1169,7 +1172,10 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     }
     reap_forked_keeper();
 
-    result.seconds = static_cast<double>(std::max(last.exit_ns - started_ns, 0LL)) / 1e9;
+    // The child's own time, from its fork to its exit: the hand-over to the launcher and
+    // the keeper's start, which a loaded machine may delay, are not the child's.
+    const long long from_ns = hello.start_ns > 0 ? hello.start_ns : started_ns;
+    result.seconds = static_cast<double>(std::max(last.exit_ns - from_ns, 0LL)) / 1e9;
     // The peak: the largest any process of the tree reached (its rusage as it was reaped)
     // and, under a memory limit, the largest the tree's sampled sum reached. The verdict
     // is made from this same figure.
