@@ -223,6 +223,15 @@ void send_message(int fd, const keeper_message& m)
     }
 }
 
+// The report that a child could not be started, with the error that stopped it.
+void send_start_error(int fd, int error)
+{
+    keeper_message m;
+    m.kind = 'E';
+    m.error = error;
+    send_message(fd, m);
+}
+
 // Appends the decimal digits of n >= 0 at `out`; the end of what was written.
 char* append_number(char* out, long n)
 {
@@ -478,10 +487,7 @@ void end_tree(keeper_state& k)
 
     int exec_error[2] = {-1, -1};
     if (pipe2(exec_error, O_CLOEXEC) != 0 || child_ended < 0) {
-        keeper_message m;
-        m.kind = 'E';
-        m.error = errno;
-        send_message(report, m);
+        send_start_error(report, errno);
         _exit(0);
     }
     keeper_state k;
@@ -517,10 +523,7 @@ void end_tree(keeper_state& k)
     }
     close(exec_error[1]);
     if (k.child < 0) {
-        keeper_message m;
-        m.kind = 'E';
-        m.error = errno;
-        send_message(report, m);
+        send_start_error(report, errno);
         _exit(0);
     }
     if (plan.own_group) {
@@ -533,10 +536,7 @@ void end_tree(keeper_state& k)
     close(exec_error[0]);
     if (got > 0) {
         end_tree(k);
-        keeper_message m;
-        m.kind = 'E';
-        m.error = error;
-        send_message(report, m);
+        send_start_error(report, error);
         _exit(0);
     }
     {
@@ -738,16 +738,10 @@ constexpr std::size_t largest_request = 128 * 1024;
             if (keeper > 0) {
                 keepers.insert(keeper);
             } else {
-                keeper_message m;
-                m.kind = 'E';
-                m.error = errno;
-                send_message(fds[2], m);
+                send_start_error(fds[2], errno);
             }
         } else if (count >= 3) {
-            keeper_message m;
-            m.kind = 'E';
-            m.error = E2BIG;
-            send_message(fds[2], m);
+            send_start_error(fds[2], E2BIG);
         }
         for (int i = 0; i < std::min(count, 4); ++i) {
             close(fds[i]);
