@@ -44,6 +44,7 @@
 
 #include "toolkit/answers.hpp"
 #include "toolkit/problems.hpp"
+#include "toolkit/tool_main.hpp"
 #include "toolkit/process.hpp"
 
 namespace fs = std::filesystem;
@@ -388,7 +389,9 @@ int print(const std::string& text)
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run_tool(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     support::set_sanitizer_exit_codes();
@@ -505,4 +508,11 @@ int main(int argc, char** argv)
     }
     std::cout << '\n';
     return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return support::tool_main("fuzz-replay", [&] { return run_tool(argc, argv); });
 }

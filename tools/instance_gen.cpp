@@ -21,6 +21,7 @@
 #include "cli.hpp"
 #include "testdata.hpp"
 #include "toolkit/problems.hpp"
+#include "toolkit/tool_main.hpp"
 
 namespace {
 
@@ -87,7 +88,9 @@ std::string testdata_command(const cli::arguments& a, const std::string& dir)
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run_tool(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);   // a closed pipe is a write error, reported below
     std::string text;
@@ -134,4 +137,11 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return support::tool_main(tool, [&] { return run_tool(argc, argv); });
 }

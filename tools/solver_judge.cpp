@@ -32,6 +32,7 @@
 #include "toolkit/containment.hpp"
 #include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
+#include "toolkit/tool_main.hpp"
 #include "toolkit/process.hpp"
 #include "toolkit/recipe.hpp"
 #include "toolkit/reports.hpp"
@@ -454,7 +455,9 @@ int run_all(const settings& s)
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run_tool(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);   // a candidate may stop reading its input early
     settings s;
@@ -490,4 +493,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", tool, e.what.c_str());
         return 2;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return support::tool_main(tool, [&] { return run_tool(argc, argv); });
 }

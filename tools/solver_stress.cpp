@@ -45,6 +45,7 @@
 #include "toolkit/files.hpp"
 #include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
+#include "toolkit/tool_main.hpp"
 #include "toolkit/process.hpp"
 #include "toolkit/reports.hpp"
 #include "toolkit/shrinker.hpp"
@@ -608,7 +609,9 @@ int write_report(const std::string& text, int status)
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run_tool(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);   // a candidate may stop reading its input early
     settings s;
@@ -642,4 +645,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", tool, e.what());
         return 2;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return support::tool_main(tool, [&] { return run_tool(argc, argv); });
 }

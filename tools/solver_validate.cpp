@@ -18,6 +18,7 @@
 
 #include "cli.hpp"
 #include "toolkit/problems.hpp"
+#include "toolkit/tool_main.hpp"
 
 namespace {
 
@@ -78,7 +79,9 @@ bool read_all(std::string& text)
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int run_tool(int argc, char** argv)
 {
     const std::string only = argc == 2 ? argv[1] : "";
     try {
@@ -115,4 +118,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: out of memory: the input does not fit in this machine's memory\n", tool);
         return 3;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return support::tool_main(tool, [&] { return run_tool(argc, argv); });
 }
