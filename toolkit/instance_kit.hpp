@@ -40,12 +40,17 @@ struct shape_entry {
     std::string_view what;
 };
 
-// Whether a table of shapes lists its enum's values in the enum's order (0, 1, 2, ...,
-// so that the first row is the default shape and a shape's position in the list is its
-// value), each with a name of its own: what each room's static_assert holds.
+// Whether a table of shapes has one row for each value of its enum, in the enum's order
+// (0, 1, 2, ..., so that the first row is the default shape and a shape's position in the
+// list is its value), each with a name of its own: what each room's static_assert holds.
+// Every shape enum ends with `count`, which is no shape but the number of them, so that a
+// value added to the enum without a row of the table is refused too.
 template <class Shape, std::size_t N>
 constexpr bool in_enum_order(const shape_entry<Shape> (&table)[N])
 {
+    if (N != static_cast<std::size_t>(Shape::count)) {
+        return false;
+    }
     for (std::size_t i = 0; i < N; ++i) {
         if (static_cast<std::size_t>(table[i].value) != i || table[i].name.empty()) {
             return false;

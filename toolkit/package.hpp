@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -244,15 +245,16 @@ struct program_entry {
 template <class Instance>
 using emit = std::function<bool(const Instance&)>;
 
-// What every room forwards from its instances.hpp unchanged: the instance type, the
-// shapes enum, and how an instance is written and shrunk; and the type of its facts
-// about each program.
-template <class Program, class Instance, class Shape, std::string (*Render)(const Instance&),
+// What every room forwards from its instances.hpp unchanged: the instance type, its
+// table of shapes (whose rows give the shape enum and its names, toolkit/instance_kit.hpp),
+// and how an instance is written and shrunk; and the type of its facts about each program.
+template <class Program, class Instance, const auto& Shapes, std::string (*Render)(const Instance&),
           bool (*Smaller)(const Instance&, const emit<Instance>&)>
 struct instance_code {
     using program = Program;
     using instance = Instance;
-    using shape = Shape;
+    using shape = std::remove_cvref_t<decltype(Shapes[0].value)>;
+    static constexpr std::span<const shape_entry<shape>> shape_table{Shapes};
     static std::string render(const Instance& in) { return Render(in); }
     static bool smaller(const Instance& in, const emit<Instance>& e) { return Smaller(in, e); }
 };
@@ -260,15 +262,17 @@ struct instance_code {
 // For a room with one program, which needs no facts of its own: its texts are read one
 // way, and every instance is in its domain (a shape only says how instances are made).
 struct no_facts {};
-template <class Instance, class Shape, instance_kit::parsed<Instance> (*Parse)(std::string_view),
+template <class Instance, const auto& Shapes, instance_kit::parsed<Instance> (*Parse)(std::string_view),
           std::string (*Render)(const Instance&), bool (*Smaller)(const Instance&, const emit<Instance>&)>
-struct one_program_code : instance_code<no_facts, Instance, Shape, Render, Smaller> {
+struct one_program_code : instance_code<no_facts, Instance, Shapes, Render, Smaller> {
+    using shape = typename instance_code<no_facts, Instance, Shapes, Render, Smaller>::shape;
     static instance_kit::parsed<Instance> parse(std::string_view text, const no_facts&) { return Parse(text); }
-    static bool keeps(const Instance&, Shape, const no_facts&) { return true; }
+    static bool keeps(const Instance&, shape, const no_facts&) { return true; }
 };
 
-// What a room's code must give, for its `instance`, its `shape` enum and its `program`
-// facts (most of it through instance_code or one_program_code):
+// What a room's code must give, for its `instance`, its `shape_table` (and the `shape`
+// enum of its rows) and its `program` facts (most of it through instance_code or
+// one_program_code):
 //   parse(text, program)           the text read as the program reads it
 //   make(rng, size, shape, program) an instance of the shape inside the program's domain
 //   pick_size(rng, limit)          a random size for one randomized case
@@ -286,6 +290,7 @@ concept room_code = requires(std::string_view text, const typename Room::program
     { Room::render(in) } -> std::same_as<std::string>;
     { Room::smaller(in, e) } -> std::same_as<bool>;
     { Room::judge(in, f) } -> std::same_as<verdict>;
+    { Room::shape_table } -> std::convertible_to<std::span<const shape_entry<typename Room::shape>>>;
 };
 
 // Said in place of a hook a room does not have.
@@ -332,17 +337,86 @@ struct room_hooks {
         statement_fault;
 };
 
+// Called only where a room's test recipe names a shape that its table of shapes does not
+// have: it is not constexpr, so the declaration does not compile, and the compiler's
+// message names this function at the recipe's line.
+void recipe_names_a_shape_the_room_does_not_have();
+
+// A shape's name in a room's test recipe, checked against the room's table of shapes when
+// the package compiles.
+template <class Room>
+struct shape_name {
+    std::string_view name;
+    template <std::size_t N>
+    consteval shape_name(const char (&text)[N]) : name(text, N - 1)
+    {
+        for (const auto& row : Room::shape_table) {
+            if (row.name == name) {
+                return;
+            }
+        }
+        recipe_names_a_shape_the_room_does_not_have();
+    }
+};
+
+// One generated test of a room's recipe, or a smaller full size for one of its shapes.
+template <class Room>
+struct shape_case {
+    shape_name<Room> shape;
+    dims size;
+};
+
+// A smaller full size for one program of the room.
+struct program_size {
+    std::string_view program;
+    dims size;
+};
+
+// A room's test recipe as it declares it (test_recipe above says what each part is): its
+// shapes checked by the compiler, its program names by the registry's test
+// (recipe_faults in toolkit/recipe.hpp), its sizes too (within what instance-gen makes).
+template <class Room>
+struct room_recipe {
+    std::string_view program;
+    std::vector<shape_case<Room>> small;
+    dims full;
+    std::vector<program_size> full_for = {};
+    std::vector<shape_case<Room>> full_for_shape = {};
+    std::vector<shape_case<Room>> extremes = {};
+    std::vector<example_for> samples_not_for = {};
+};
+
+template <class Room>
+test_recipe package_recipe(const room_recipe<Room>& r)
+{
+    const auto cases = [](const std::vector<shape_case<Room>>& list) {
+        std::vector<recipe_case> out;
+        for (const auto& c : list) {
+            out.push_back({c.shape.name, c.size});
+        }
+        return out;
+    };
+    test_recipe t{.program = r.program, .small = cases(r.small), .full = r.full, .full_for = {},
+                  .extremes = cases(r.extremes), .samples_not_for = r.samples_not_for};
+    for (const program_size& f : r.full_for) {
+        t.full_for.push_back({f.program, f.size});
+    }
+    for (const auto& f : r.full_for_shape) {
+        t.full_for.push_back({f.shape.name, f.size});
+    }
+    return t;
+}
+
 // A room's package as it declares it, every part by name: the problem, its programs with
-// the room's facts about each (in the suite's order), its table of shapes (the first is
-// the default), the agreements, the test recipe, the statement's limits and the optional
-// hooks.
+// the room's facts about each (in the suite's order), the agreements, the test recipe,
+// the statement's limits and the optional hooks. Its table of shapes (the first is the
+// default) is given with its instance code (instance_code).
 template <class Room>
 struct room_declaration {
     problem_info problem;
     std::vector<program_entry<typename Room::program>> programs;
-    std::span<const instance_kit::shape_entry<typename Room::shape>> shapes;
     std::vector<agreement> agreements;
-    test_recipe recipe;
+    room_recipe<Room> recipe;
     statement_limits statement;
     room_hooks<Room> hooks;
 };
@@ -354,9 +428,9 @@ package room_package(room_declaration<Room> d)
     using instance = typename Room::instance;
     using shape = typename Room::shape;
     using program = typename Room::program;
-    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, std::move(d.recipe), {}};
+    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, package_recipe(d.recipe), {}};
     std::vector<shape> shape_values;
-    for (const auto& s : d.shapes) {
+    for (const auto& s : Room::shape_table) {
         p.shapes.push_back({s.name, s.what});
         shape_values.push_back(s.value);
     }

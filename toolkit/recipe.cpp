@@ -28,15 +28,14 @@ bool listed(std::string_view list, std::string_view name)
     return list.find(" " + std::string(name) + " ") != std::string_view::npos;
 }
 
-// The room folder of a problem, as the registry knows it.
-std::string_view room_of(const problem_info& p)
+const package& package_of(const problem_info& p)
 {
     for (const package* q : packages()) {
         if (q->problem.name == p.name) {
-            return room_folder(*q);
+            return *q;
         }
     }
-    return {};
+    return *packages().front();   // every problem is one package's
 }
 
 }  // namespace
@@ -46,50 +45,69 @@ bool example_input::runs_on(std::string_view program) const
     return listed(programs, program) && !listed(refused, "*") && !listed(refused, program);
 }
 
-const test_recipe& recipe(const problem_info& p)
-{
-    for (const package* q : packages()) {
-        if (q->problem.name == p.name) {
-            return q->recipe;
-        }
-    }
-    return packages().front()->recipe;   // every problem is one package's
-}
+const test_recipe& recipe(const problem_info& p) { return package_of(p).recipe; }
 
 std::vector<std::string> recipe_faults(const package& p)
 {
     std::vector<std::string> faults;
+    const std::string problem(p.problem.name);
     const auto program = [&](std::string_view name) {
         return std::any_of(p.programs.begin(), p.programs.end(), [&](const program_info& q) { return q.name == name; });
     };
     const auto shape = [&](std::string_view name) {
         return std::any_of(p.shapes.begin(), p.shapes.end(), [&](const shape_info& s) { return s.name == name; });
     };
+    // Each fault names the declaration's file and field: "range_xor/problem/package.cpp,
+    // .recipe.small[2].shape: ...".
+    const std::string_view room = room_folder(package_of(p.problem));   // p may be a copy
+    const std::string where = std::string(room) + "/problem/package.cpp, .recipe.";
+    const auto fault = [&](const std::string& field, const std::string& what) {
+        faults.push_back(where + field + ": " + what);
+    };
+    const auto at = [](const char* field, std::size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; };
+    // A size instance-gen can make: no part below 0 or beyond the problem's largest, and
+    // no second part where the problem has one size.
+    const auto size = [&](const std::string& field, dims d) {
+        const std::string shown = "{" + std::to_string(d.first) + ", " + std::to_string(d.second) + "}";
+        if (d.first < 0 || d.second < 0) {
+            fault(field, "the size " + shown + " is below 0");
+        } else if (!p.problem.two_sizes && d.second != 0) {
+            fault(field, "the size " + shown + " has a second part, and " + problem + " has one size");
+        } else if (d.first > p.problem.largest.first || d.second > p.problem.largest.second) {
+            fault(field, "the size " + shown + " is beyond the largest " + problem + " makes (" + size_text(p.problem, p.problem.largest) + ")");
+        }
+    };
     const test_recipe& r = p.recipe;
-    const std::string whose = std::string(p.problem.name) + "'s test recipe names ";
     if (!program(r.program)) {
-        faults.push_back(whose + "the program '" + std::string(r.program) + "', which is not the problem's");
+        fault("program", "the program '" + std::string(r.program) + "', which is not " + problem + "'s");
     }
-    for (const auto* cases : {&r.small, &r.extremes}) {
-        for (const recipe_case& c : *cases) {
+    size("full", r.full);
+    for (const auto& [cases, name] : {std::pair{&r.small, "small"}, std::pair{&r.extremes, "extremes"}}) {
+        for (std::size_t i = 0; i < cases->size(); ++i) {
+            const recipe_case& c = (*cases)[i];
             if (!shape(c.shape)) {
-                faults.push_back(whose + "the shape '" + std::string(c.shape) + "', which the problem does not have");
+                fault(at(name, i) + ".shape", "the shape '" + std::string(c.shape) + "', which " + problem + " does not have");
             }
+            size(at(name, i) + ".size", c.size);
         }
     }
-    for (const size_for& f : r.full_for) {
+    for (std::size_t i = 0; i < r.full_for.size(); ++i) {
+        const size_for& f = r.full_for[i];
         if (!program(f.name) && !shape(f.name)) {
-            faults.push_back(whose + "'" + std::string(f.name) + "' for a full size: no program or shape of the problem");
+            fault(at("full_for", i), "'" + std::string(f.name) + "' for a full size: no program or shape of " + problem);
         }
+        size(at("full_for", i) + ".size", f.size);
     }
-    const std::string_view room = room_folder(p);
-    for (const example_for& x : r.samples_not_for) {
+    for (std::size_t i = 0; i < r.samples_not_for.size(); ++i) {
+        const example_for& x = r.samples_not_for[i];
         if (!program(x.program)) {
-            faults.push_back(whose + "the program '" + std::string(x.program) + "', which is not the problem's");
+            fault(at("samples_not_for", i) + ".program",
+                  "the program '" + std::string(x.program) + "', which is not " + problem + "'s");
         }
         if (std::none_of(example_inputs().begin(), example_inputs().end(),
                          [&](const example_input& e) { return e.room == room && e.stem == x.example; })) {
-            faults.push_back(whose + "the example '" + std::string(x.example) + "', which the room does not have");
+            fault(at("samples_not_for", i) + ".example",
+                  "the example '" + std::string(x.example) + "', which " + std::string(room) + "/examples/ does not have");
         }
     }
     return faults;
@@ -118,10 +136,15 @@ std::vector<test_spec> test_set(const target& program)
 {
     const problem_info& p = *program.problem;
     const test_recipe& r = recipe(p);
+    // A recipe that names what its package does not have, or a size it cannot make, is a
+    // mistake of the declaration (the registry's test reports it): no set is made of it.
+    if (const std::vector<std::string> faults = recipe_faults(package_of(p)); !faults.empty()) {
+        throw std::logic_error(faults.front());
+    }
     std::vector<test_spec> tests;
 
     std::size_t k = 0;
-    const std::string_view room = room_of(p);
+    const std::string_view room = room_folder(package_of(p));
     for (const example_input& e : example_inputs()) {
         const bool excluded = std::any_of(r.samples_not_for.begin(), r.samples_not_for.end(), [&](const example_for& x) {
             return x.program == program.name() && x.example == e.stem;
@@ -149,13 +172,7 @@ std::vector<test_spec> test_set(const target& program)
     auto add = [&](std::string_view shape, dims size, test_group group) {
         test_spec t;
         t.group = group;
-        const auto index = shape_index(p, shape);
-        if (!index) {
-            // recipe_faults reports it, and the registry's test holds every recipe to it.
-            throw std::logic_error(std::string(p.name) + "'s test recipe names the shape '" + std::string(shape) +
-                                   "', which the problem does not have");
-        }
-        t.shape = *index;
+        t.shape = shape_index(p, shape).value();   // recipe_faults has found every shape
         t.size = capped(size, top);
         t.seed = ++k;
         t.name = "secret/" + two_digits(k) + "-" + std::string(shape) + "-" + size_name(p, t.size);

@@ -16,14 +16,14 @@ using min_subsets_validator::instance;   // n
 
 inline std::string render(const instance& in) { return std::to_string(in.n) + "\n"; }
 
-enum class shape { any };
+enum class shape { any, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
 inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
     {shape::any, "any", "n itself (0 .. 26): the whole instance"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {

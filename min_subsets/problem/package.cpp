@@ -15,7 +15,7 @@ namespace {
 
 using problems::dims;
 
-struct room : problems::one_program_code<min_subsets_instances::instance, min_subsets_instances::shape,
+struct room : problems::one_program_code<min_subsets_instances::instance, min_subsets_instances::shape_table,
                                         min_subsets_instances::parse, min_subsets_instances::render,
                                         min_subsets_instances::smaller> {
     // The plain loop answers below first_stored_n; the largest n have their outputs stored
@@ -69,7 +69,6 @@ const problems::package& package()
         .problem = {.name = "min-subsets", .solves = "smallest subsets of 1..n that pass a doubling test",
                     .size = "N: n itself", .usual = {8, 0}, .largest = {26, 0}, .random_limit = {26, 0}},
         .programs = {{.info = {.name = "min-subsets", .domain = "n in 0 .. 26"}, .facts = {}}},
-        .shapes = min_subsets_instances::shape_table,
         .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.

@@ -39,7 +39,7 @@ inline bool within_b_bounds(const instance& p)
     });
 }
 
-enum class shape { mixed, distinct, many_equal, extremes, diagonal, one_column, copies, even };
+enum class shape { mixed, distinct, many_equal, extremes, diagonal, one_column, copies, even, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
@@ -55,7 +55,7 @@ inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
     {shape::even, "even", "like mixed with n rounded down to even, within quadsplit-b's bounds: where all three "
                           "programs print the same"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
@@ -191,6 +191,8 @@ inline instance make(support::rng& g, std::int64_t n, shape s, bool bounded)
         }
         return p;
     }
+    case shape::count:   // no shape: the number of them
+        break;
     }
     return p;
 }

@@ -26,7 +26,7 @@ struct program_facts {
 // too slow.
 constexpr std::int64_t oracle_budget = 100;
 
-struct room : problems::instance_code<program_facts, quadsplit_instances::instance, quadsplit_instances::shape,
+struct room : problems::instance_code<program_facts, quadsplit_instances::instance, quadsplit_instances::shape_table,
                                       quadsplit_instances::render, quadsplit_instances::smaller> {
     static auto parse(std::string_view text, const program& p) { return quadsplit_instances::parse(text, p.reader); }
     static instance make(support::rng& g, dims size, shape s, const program& p)
@@ -101,7 +101,6 @@ const problems::package& package()
                           .largest = 3000},
                  .facts = {.reader = reader::reads_all, .bounded = false, .oracle = quadsplit_oracle::expected_floor_half}},
             },
-        .shapes = quadsplit_instances::shape_table,
         .agreements =
             {
                 {.programs = {"quadsplit-a", "quadsplit-b", "quadsplit-c"},
@@ -121,7 +120,7 @@ const problems::package& package()
                              {.shape = "diagonal", .size = {7, 0}}, {.shape = "even", .size = {10, 0}},
                              {.shape = "mixed", .size = {51, 0}}},
                    .full = {200000, 0},
-                   .full_for = {{.name = "quadsplit-c", .size = {300, 0}}},
+                   .full_for = {{.program = "quadsplit-c", .size = {300, 0}}},
                    .extremes = {{.shape = "mixed", .size = {199999, 0}}},
                    // negative first values, a second value above 1000000000: outside quadsplit-b's bounds
                    .samples_not_for = {{.program = "quadsplit-b", .example = "quadsplit.negative"},

@@ -44,7 +44,7 @@ inline std::string render(const instance& in)
 // The padded size of the programs: the smallest power of two above n + 1.
 inline std::int64_t cells(std::int64_t n) { return rangexor_validator::padded(n); }
 
-enum class shape { mixed, spare_cells, high_bits, odd_queries, narrow, bench_mixed, long_assign, long_flip };
+enum class shape { mixed, spare_cells, high_bits, odd_queries, narrow, bench_mixed, long_assign, long_flip, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
@@ -63,7 +63,7 @@ inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
                                         "ranges (first tenth to last tenth) alternating with sums over them"},
     {shape::long_flip, "long-flip", "the same with flips (^) in place of the assignments"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
@@ -240,6 +240,8 @@ inline instance make(support::rng& g, dims size, shape s)
         }
         break;
     }
+    case shape::count:   // no shape: the number of them
+        break;
     }
     return in;
 }

@@ -38,7 +38,7 @@ std::int64_t oracle_cost(const rangexor_instances::instance& in)
     return cost;
 }
 
-struct room : problems::instance_code<revision, rangexor_instances::instance, rangexor_instances::shape,
+struct room : problems::instance_code<revision, rangexor_instances::instance, rangexor_instances::shape_table,
                                       rangexor_instances::render, rangexor_instances::smaller> {
     static auto parse(std::string_view text, const revision& r) { return rangexor_instances::parse(text, r.planes); }
     static instance make(support::rng& g, dims size, shape s, const revision&)
@@ -158,7 +158,6 @@ const problems::package& package()
                 {.info = revision_info("rangexor-d", any_instance_17), .facts = {17}},
                 {.info = revision_info("rangexor-e", any_instance_15), .facts = {15}},
             },
-        .shapes = rangexor_instances::shape_table,
         .agreements =
             {
                 {.programs = {"rangexor-a", "rangexor-b", "rangexor-e"},
@@ -180,7 +179,7 @@ const problems::package& package()
                              {.shape = "odd-queries", .size = {6, 20}}, {.shape = "mixed", .size = {50, 50}},
                              {.shape = "spare-cells", .size = {100, 100}}, {.shape = "narrow", .size = {1000, 1000}}},
                    .full = {200000, 200000},
-                   .full_for = {{.name = "narrow", .size = {rangexor_instances::narrow_max_n, 200000}}},
+                   .full_for_shape = {{.shape = "narrow", .size = {rangexor_instances::narrow_max_n, 200000}}},
                    .extremes = {{.shape = "spare-cells", .size = {1, 200000}},
                                 {.shape = "mixed", .size = {200000, 0}}}},
         // A contestant's statement: every range inside the array, the three kinds and the

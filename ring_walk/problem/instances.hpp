@@ -29,7 +29,7 @@ inline std::string render(const instance& in)
     return std::to_string(in.n) + in.gaps[0] + in.ring + in.gaps[1] + in.query + in.gaps[2];
 }
 
-enum class shape { mixed, forward, short_n, one_char, high_bytes, repeats };
+enum class shape { mixed, forward, short_n, one_char, high_bytes, repeats, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
@@ -44,7 +44,7 @@ inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
     {shape::high_bytes, "high-bytes", "characters from bytes above 127, NUL and control bytes only"},
     {shape::repeats, "repeats", "a ring of one or two characters repeated: few distinct steps"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {

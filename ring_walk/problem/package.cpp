@@ -17,7 +17,7 @@ using problems::dims;
 // tries it would be too slow.
 constexpr std::int64_t oracle_budget = 20000000;
 
-struct room : problems::one_program_code<ring_instances::instance, ring_instances::shape, ring_instances::parse,
+struct room : problems::one_program_code<ring_instances::instance, ring_instances::shape_table, ring_instances::parse,
                                         ring_instances::render, ring_instances::smaller> {
     static problems::verdict judge(const instance& in, const problems::no_facts&)
     {
@@ -56,7 +56,6 @@ const problems::package& package()
         .programs = {{.info = {.name = "ring-walk",
                                .domain = "any instance: n at most the ring's length, any bytes but blanks in the words"},
                       .facts = {}}},
-        .shapes = ring_instances::shape_table,
         .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.
@@ -65,7 +64,7 @@ const problems::package& package()
                              {.shape = "repeats", .size = {2, 5}}, {.shape = "high-bytes", .size = {3, 8}},
                              {.shape = "mixed", .size = {8, 8}}, {.shape = "forward", .size = {100, 100}}},
                    .full = {1000000, 1000000},
-                   .full_for = {{.name = "one-char", .size = {1000000, 1}}},
+                   .full_for_shape = {{.shape = "one-char", .size = {1000000, 1}}},
                    .extremes = {{.shape = "forward", .size = {1000000, 1}}, {.shape = "repeats", .size = {1, 1000000}}}},
         // A contestant's statement: at least one step counts, and no more than the ring
         // has; the words' lengths up to the full size of the stress runs.

@@ -47,7 +47,7 @@ inline std::string render(const instance& in)
     return s;
 }
 
-enum class shape { mixed, all_free, all_marked, free_border, sparse, dense, stamped, thin, empty };
+enum class shape { mixed, all_free, all_marked, free_border, sparse, dense, stamped, thin, empty, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
@@ -64,7 +64,7 @@ inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
     {shape::thin, "thin", "a single row or a single column"},
     {shape::empty, "empty", "no cells: n <= 0, or m <= 0 (nothing more is read)"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {

@@ -12,7 +12,7 @@ using problems::dims;
 
 // The oracle tries the stamps around each marked cell: fast at every size the program
 // reads, so every well-formed grid is judged.
-struct room : problems::one_program_code<stamp_instances::instance, stamp_instances::shape, stamp_instances::parse,
+struct room : problems::one_program_code<stamp_instances::instance, stamp_instances::shape_table, stamp_instances::parse,
                                         stamp_instances::render, stamp_instances::smaller> {
     static problems::verdict judge(const instance& in, const problems::no_facts&)
     {
@@ -58,7 +58,6 @@ const problems::package& package()
         .programs = {{.info = {.name = "stamp-cover",
                                .domain = "grids of up to 1008 x 1008 cells, any non-blank marks, and n <= 0 or m <= 0"},
                       .facts = {}}},
-        .shapes = stamp_instances::shape_table,
         .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.

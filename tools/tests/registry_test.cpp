@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 
 #include "toolkit/problems.hpp"
 #include "toolkit/recipe.hpp"
+#include "toolkit/tool_main.hpp"
 #include "support.hpp"
 
 namespace {
@@ -90,23 +93,82 @@ TEST(Registry, RecipeFaultsNameEachSlip)
     };
     const std::vector<slip> slips = {
         {"a misspelt shape of a small case", [](problems::test_recipe& r) { r.small.push_back({"spare-celss", {1, 1}}); },
-         "the shape 'spare-celss'"},
+         ".recipe.small[8].shape: the shape 'spare-celss'"},
         {"a misspelt shape of an extreme", [](problems::test_recipe& r) { r.extremes.push_back({"mixd", {1, 1}}); },
-         "the shape 'mixd'"},
+         ".recipe.extremes[2].shape: the shape 'mixd'"},
         {"a judge program of no package", [](problems::test_recipe& r) { r.program = "rangexor-z"; },
-         "the program 'rangexor-z'"},
+         ".recipe.program: the program 'rangexor-z'"},
         {"a full size for nothing", [](problems::test_recipe& r) { r.full_for.push_back({"narow", {1, 1}}); },
-         "'narow' for a full size"},
+         ".recipe.full_for[1]: 'narow' for a full size"},
         {"an example the room lacks", [](problems::test_recipe& r) { r.samples_not_for.push_back({"rangexor-a", "rangexor.nosuch"}); },
-         "the example 'rangexor.nosuch'"},
+         ".recipe.samples_not_for[0].example: the example 'rangexor.nosuch'"},
+        {"a size below 0", [](problems::test_recipe& r) { r.small[2].size = {-1, 6}; },
+         ".recipe.small[2].size: the size {-1, 6} is below 0"},
+        {"a size beyond the largest", [](problems::test_recipe& r) { r.extremes[0].size = {1, 5000000}; },
+         ".recipe.extremes[0].size: the size {1, 5000000} is beyond the largest"},
+        {"a full size beyond the largest", [](problems::test_recipe& r) { r.full = {2000000, 1}; },
+         ".recipe.full: the size {2000000, 1} is beyond the largest"},
     };
     for (const slip& s : slips) {
         problems::package p = sound;
         s.plant(p.recipe);
         const std::vector<std::string> faults = problems::recipe_faults(p);
         ASSERT_EQ(faults.size(), 1u) << s.what;
+        // The fault names the declaration's file and the field, then what is wrong.
+        EXPECT_EQ(faults[0].rfind("range_xor/problem/package.cpp, ", 0), 0u) << s.what << ": " << faults[0];
         EXPECT_NE(faults[0].find(s.reported), std::string::npos) << s.what << ": " << faults[0];
     }
+    // A second size where the problem has one.
+    const auto one_size = std::find_if(all.begin(), all.end(), [](const auto* p) { return !p->problem.two_sizes; });
+    ASSERT_NE(one_size, all.end());
+    problems::package p = **one_size;
+    p.recipe.small[0].size.second = 3;
+    const std::vector<std::string> faults = problems::recipe_faults(p);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find(".recipe.small[0].size: the size {" + std::to_string(p.recipe.small[0].size.first) +
+                             ", 3} has a second part"),
+              std::string::npos)
+        << faults[0];
+}
+
+// Every program makes the small cases of its problem's recipe (its sizes and shapes are
+// ones the generator makes for each program, whatever the program's own largest size).
+TEST(Registry, RecipeSmallCasesAreMade)
+{
+    for (const problems::program_info& program : problems::program_list()) {
+        const problems::target t = *problems::find(program.name);
+        for (const problems::test_spec& test : problems::test_set(t)) {
+            if (test.group == problems::test_group::small) {
+                EXPECT_NO_THROW(problems::test_input(t, test)) << program.name << ": " << test.name;
+            }
+        }
+    }
+}
+
+// A fault of a tool's own, an exception nothing caught, ends it with one line and its
+// status, not with the runtime's abort.
+TEST(ToolMain, AnUncaughtExceptionIsOneLineAndItsStatus)
+{
+    struct fault_case {
+        const char* what;
+        int (*body)();
+        const char* said;
+    };
+    const std::vector<fault_case> cases = {
+        {"a logic error", [] { return std::vector<int>().at(0); }, "demo: internal fault: vector::_M_range_check"},
+        {"two lines", []() -> int { throw std::runtime_error("one\ntwo"); }, "demo: internal fault: one two\n"},
+        {"out of memory", []() -> int { throw std::bad_alloc(); }, "demo: internal fault: out of memory\n"},
+        {"no standard type", []() -> int { throw 7; }, "demo: internal fault: an exception of no standard type\n"},
+    };
+    for (const fault_case& c : cases) {
+        testing::internal::CaptureStderr();
+        const int status = support::tool_main("demo", c.body);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, support::internal_fault_status) << c.what;
+        EXPECT_EQ(err.rfind(c.said, 0), 0u) << c.what << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+    }
+    EXPECT_EQ(support::tool_main("demo", [] { return 3; }), 3);
 }
 
 // An agreement holds between at least two of the package's programs, on one of its shapes

@@ -118,7 +118,7 @@ inline instance dealt_puzzle(int n, support::rng& g)
     return tubes;
 }
 
-enum class shape { dealt, cycles, loops, directed, one_chain, alternating, random_cycles, one_cycle, long_chain, short_cycles };
+enum class shape { dealt, cycles, loops, directed, one_chain, alternating, random_cycles, one_cycle, long_chain, short_cycles, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
@@ -136,7 +136,7 @@ inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
     {shape::long_chain, "long-chain", "one cycle through every colour with a single chain"},
     {shape::short_cycles, "short-cycles", "many cycles of up to 8 tubes of mixed kinds"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
@@ -160,6 +160,8 @@ inline instance make(support::rng& g, std::int64_t count, shape s)
     case shape::one_cycle: return one_cycle(n, cycle_shape::directed, g);
     case shape::long_chain: return one_cycle(n, cycle_shape::one_chain, g);
     case shape::short_cycles: return cycles_puzzle(n, 8, cycle_shape::random, true, g);
+    case shape::count:   // no shape: the number of them
+        break;
     }
     return {};
 }

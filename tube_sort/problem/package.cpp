@@ -27,7 +27,7 @@ std::int64_t moves(std::string_view puzzle, std::string_view answer) { return ch
 // and some are longer than others.
 const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts, moves, "moves"};
 
-struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape, tube_instances::parse,
+struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape_table, tube_instances::parse,
                                         tube_instances::render, tube_instances::smaller> {
     static problems::verdict judge(const instance&, const problems::no_facts&)
     {
@@ -68,7 +68,6 @@ const problems::package& package()
                                .domain = "any puzzle: colours 1 .. n, each on exactly two balls",
                                .checker = &moves_checker},
                       .facts = {}}},
-        .shapes = tube_instances::shape_table,
         .agreements = {},
         // The test recipe of solver-judge and instance-gen --testdata (toolkit/package.hpp):
         // the full size is the benchmarks' size, where a solution's cost shows.

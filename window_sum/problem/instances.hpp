@@ -82,7 +82,7 @@ inline void keep_exact(instance& in)
     }
 }
 
-enum class shape { mixed, agree, repeats, beyond_l, no_window, signs, extremes, huge, bench_few_repeats, bench_many_repeats };
+enum class shape { mixed, agree, repeats, beyond_l, no_window, signs, extremes, huge, bench_few_repeats, bench_many_repeats, count };
 
 // The shapes, each with its name and what it hits, in the enum's order (the first is the
 // default); the generator makes the value of the row a name picks.
@@ -103,7 +103,7 @@ inline constexpr instance_kit::shape_entry<shape> shape_table[] = {
     {shape::bench_few_repeats, "bench-few-repeats", "the benchmark's: values uniform in [1, 2*10^9], L = 2*10^9, W = 10^6"},
     {shape::bench_many_repeats, "bench-many-repeats", "the benchmark's: values in [1, 1000], L = 1000, W = 10"},
 };
-static_assert(instance_kit::in_enum_order(shape_table), "shape_table lists each shape once, in the enum's order");
+static_assert(instance_kit::in_enum_order(shape_table), "shape_table has one row for each shape before count, in the enum's order");
 
 inline const std::vector<instance_kit::shape_info>& shapes()
 {
@@ -307,6 +307,8 @@ inline instance make(support::rng& g, std::int64_t n, shape s, bool wide)
         in.L = 1000;
         in.W = 10;
         in.values = fill(g, n, false, [&] { return g.uniform(1, 1000); });
+        break;
+    case shape::count:   // no shape: the number of them
         break;
     }
     return in;

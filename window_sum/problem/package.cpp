@@ -41,7 +41,7 @@ std::string window_sum_answer(const instance& in)
 // Past this many values the oracles would be too slow.
 constexpr std::int64_t oracle_budget = 2000;
 
-struct room : problems::instance_code<program_facts, window_instances::instance, window_instances::shape,
+struct room : problems::instance_code<program_facts, window_instances::instance, window_instances::shape_table,
                                       window_instances::render, window_instances::smaller> {
     static auto parse(std::string_view text, const program& p) { return window_instances::parse(text, p.reader); }
     static instance make(support::rng& g, dims size, shape s, const program& p)
@@ -119,7 +119,6 @@ const problems::package& package()
                 {.info = {.name = "window-sum", .domain = "values, L and W within signed 32 bits"},
                  .facts = {.reader = window_instances::reader::window_sum, .wide = false, .oracle = window_sum_answer}},
             },
-        .shapes = window_instances::shape_table,
         .agreements = {{.programs = {"minwindow", "window-sum"},
                         .where = "distinct values >= 1 within 32 bits, and 1 <= W <= L",
                         .shape = "agree",
