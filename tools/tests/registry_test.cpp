@@ -218,29 +218,50 @@ TEST(Registry, LimitsAreConsistent)
     }
 }
 
-// The README's table of domains is the packages' limits: one row per problem, the
-// statement domain's limits and rules, and what the programs' domain adds.
+// The README's table of domains is the packages' limits: a row per problem, in the
+// suite's order, holding the statement domain's limits and rules and what the programs'
+// domain adds. A new problem needs its row, which the failure gives whole.
 TEST(Registry, ReadmeTableOfDomainsIsTheLimits)
 {
     const std::string header = "| problem | the statement domain (the program domain adds) |\n|---|---|\n";
-    std::string expected = header;
-    for (const problems::package* p : problems::packages()) {
-        std::string row = problems::limits_text(p->statement);
-        for (std::size_t at = row.find('|'); at != std::string::npos; at = row.find('|', at + 2)) {
-            row.insert(at, "\\");   // a table cell's bar
-        }
-        expected += "| " + std::string(p->problem.name) + " | " + row + " (" + std::string(p->statement.program_adds) +
-                    ") |\n";
-    }
     std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/README.md");
     const std::string readme{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const std::size_t start = readme.find(header);
-    ASSERT_NE(start, std::string::npos) << "README.md has no table of domains";
-    std::size_t end = start + header.size();
-    while (end < readme.size() && readme[end] == '|') {
-        end = readme.find('\n', end) + 1;
+    ASSERT_NE(start, std::string::npos) << "README.md has no table of domains (its header: " << header << ")";
+    // The table's rows, by the problem in their first cell.
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (std::size_t at = start + header.size(); at < readme.size() && readme[at] == '|';) {
+        const std::size_t end = readme.find('\n', at);
+        const std::string row = readme.substr(at, end - at);
+        const std::size_t cell_end = row.find(" |", 2);
+        rows.emplace_back(row.substr(2, cell_end == std::string::npos ? 0 : cell_end - 2), row);
+        at = end == std::string::npos ? readme.size() : end + 1;
     }
-    EXPECT_EQ(readme.substr(start, end - start), expected) << "README.md's table of domains should read:\n" << expected;
+    std::vector<std::string> order;
+    for (const problems::package* p : problems::packages()) {
+        const std::string name(p->problem.name);
+        std::string cell = problems::limits_text(p->statement);
+        for (std::size_t at = cell.find('|'); at != std::string::npos; at = cell.find('|', at + 2)) {
+            cell.insert(at, "\\");   // a table cell's bar
+        }
+        const std::string expected = "| " + name + " | " + cell + " (" + std::string(p->statement.program_adds) + ") |";
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == name; });
+        if (row == rows.end()) {
+            ADD_FAILURE() << "README.md's table of domains has no row for " << name << "; it reads:\n" << expected;
+            continue;
+        }
+        EXPECT_EQ(row->second, expected) << "README.md's row of " << name << " in the table of domains";
+        order.push_back(name);
+    }
+    std::vector<std::string> listed;
+    for (const auto& [name, row] : rows) {
+        EXPECT_TRUE(problems::find(name).has_value()) << "README.md's table of domains has a row for " << name
+                                                      << ", which is no problem of the suite";
+        if (std::find(order.begin(), order.end(), name) != order.end()) {
+            listed.push_back(name);
+        }
+    }
+    EXPECT_EQ(listed, order) << "README.md's table of domains lists the problems in the suite's order";
 }
 
 }  // namespace

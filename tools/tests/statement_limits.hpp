@@ -52,9 +52,11 @@ inline std::optional<std::int64_t> number(std::string_view token)
     return v;
 }
 
-// The quantities of a text of `problem`; nothing when the text does not follow its format.
-inline std::optional<quantities> read(std::string_view problem, std::string_view text)
+// The quantities of a text of `problem`; nothing when the text does not follow its format
+// (or when this file has no reader of the problem's: `known` is then false).
+inline std::optional<quantities> read(std::string_view problem, std::string_view text, bool& known)
 {
+    known = true;
     const std::vector<std::string> t = tokens(text);
     std::size_t at = 0;
     quantities q;
@@ -126,6 +128,7 @@ inline std::optional<quantities> read(std::string_view problem, std::string_view
         take("m");
         at = t.size();   // the cells: their rule is not a bound
     } else {
+        known = false;
         return std::nullopt;
     }
     if (short_text) {
@@ -140,7 +143,12 @@ inline std::optional<quantities> read(std::string_view problem, std::string_view
 inline std::vector<std::string> breaches(const problems::target& t, std::string_view text)
 {
     std::vector<std::string> out;
-    const auto read_text = read(t.problem->name, text);
+    bool known = false;
+    const auto read_text = read(t.problem->name, text, known);
+    if (!known) {
+        return {"tools/tests/statement_limits.hpp has no reader of " + std::string(t.problem->name) +
+                "'s input format: a new problem adds one to read() beside the others"};
+    }
     if (!read_text) {
         return {"the text does not follow " + std::string(t.problem->name) + "'s format"};
     }
