@@ -169,6 +169,19 @@ function(suite_reference name)
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCH_TOOLS ${name})
 endfunction()
 
+# suite_reference_agrees(<reference> <program> [solver-stress option ...]): the reference
+# prints, byte for byte, what the program prints, on random instances of what the options
+# say (its whole domain: --domain program); bench/CMakeLists.txt makes each such pair a
+# solver-stress test, and stops the configuration at a reference held to no program.
+set_property(GLOBAL PROPERTY SUITE_REFERENCE_PAIRS "")
+function(suite_reference_agrees reference program)
+  if(NOT SUITE_BENCH)
+    return()
+  endif()
+  list(JOIN ARGN "," options)
+  set_property(GLOBAL APPEND PROPERTY SUITE_REFERENCE_PAIRS "${program}|${reference}|${options}")
+endfunction()
+
 # suite_planted_solutions(<folder> <prefix> <property>): every <folder>/*.cpp of the
 # calling folder becomes the program <prefix>-<stem> (underscores as dashes), listed in the
 # global <property>; tests only.

@@ -7,7 +7,8 @@
 -- the page's INPUT section. With section="TEXT" only the level-2 section whose heading
 -- holds TEXT is taken (its own heading dropped, the headings inside it up two levels). Links keep their text and lose their
 -- target (a relative path means nothing in a manual page); top-level headings are set in
--- capitals, as manual pages have them.
+-- capitals, as manual pages have them. An empty span `[]{.room-pages}` becomes the list
+-- of the rooms' pages, given as -M room_pages="PAGE ..." ("**rangexor-a**(1), ...").
 
 local root = "."
 
@@ -58,10 +59,28 @@ local function capitals(h)
   return h
 end
 
+local function room_pages(meta)
+  local out = {}
+  local names = meta.room_pages and pandoc.utils.stringify(meta.room_pages) or ""
+  for name in names:gmatch("%S+") do
+    if #out > 0 then
+      table.insert(out, pandoc.Str(","))
+      table.insert(out, pandoc.Space())
+    end
+    table.insert(out, pandoc.Strong({pandoc.Str(name)}))
+    table.insert(out, pandoc.Str("(1)"))
+  end
+  if #out == 0 then
+    error("man.lua: a page names the rooms' pages, and no room_pages were given")
+  end
+  return out
+end
+
 function Pandoc(doc)
   if doc.meta.root then
     root = pandoc.utils.stringify(doc.meta.root)
   end
+  local meta = doc.meta
   local blocks = {}
   for _, b in ipairs(doc.blocks) do
     if b.t == "Div" and b.classes:includes("include") then
@@ -75,6 +94,7 @@ function Pandoc(doc)
   doc.blocks = blocks
   doc = doc:walk({
     Link = function(l) return l.content end,
+    Span = function(sp) if sp.classes:includes("room-pages") then return room_pages(meta) end end,
     RawBlock = function(r) if r.format == "html" then return {} end end,
     RawInline = function(r) if r.format == "html" then return {} end end,
   })
