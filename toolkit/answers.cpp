@@ -19,6 +19,7 @@ std::string possessive(const std::string& name) { return name + "'s"; }
 struct token {
     std::string_view text;
     std::size_t line = 1, column = 1;
+    std::size_t offset = 0;
 };
 
 std::vector<token> tokens(std::string_view text)
@@ -36,7 +37,7 @@ std::vector<token> tokens(std::string_view text)
             while (i < text.size() && !blank(text[i])) {
                 ++i;
             }
-            out.push_back({text.substr(b, i - b), line, b - line_start + 1});
+            out.push_back({text.substr(b, i - b), line, b - line_start + 1, b});
         }
     }
     return out;
@@ -64,6 +65,27 @@ std::optional<std::string> token_difference(std::string_view want, std::string_v
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<parting> first_parting(std::string_view expected, std::string_view got)
+{
+    const std::vector<token> a = tokens(expected), b = tokens(got);
+    const auto place = [](const std::vector<token>& t, std::size_t i) -> std::optional<token_place> {
+        if (i >= t.size()) {
+            return std::nullopt;
+        }
+        return token_place{t[i].offset, t[i].text.size(), t[i].line, t[i].column};
+    };
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        if (i >= a.size() || i >= b.size() || a[i].text != b[i].text) {
+            return parting{i, place(a, i), place(b, i)};
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 // The line of `text` that holds byte `at`, with its newline.
 std::string_view line_at(std::string_view text, std::size_t at)

@@ -34,6 +34,19 @@ struct sides {
 //     token by token these answers agree)
 std::optional<std::string> difference(std::string_view expected, std::string_view got, mode m, const sides& who);
 
+// Where two answers first part token by token, for a report that shows the place: the
+// token's index (from 0) and, on each side, where that token is (nothing on a side whose
+// answer has ended). Nothing when their tokens agree.
+struct token_place {
+    std::size_t offset = 0, length = 0;   // bytes into the answer, and the token's length
+    std::size_t line = 1, column = 1;
+};
+struct parting {
+    std::size_t index = 0;
+    std::optional<token_place> expected, got;
+};
+std::optional<parting> first_parting(std::string_view expected, std::string_view got);
+
 // Nothing when `got` is a right answer of program `p` to `input`, given the suite's
 // answer `expected` (printed by the program named who.expected); else why not.
 std::optional<std::string> fault(const problems::program_info& p, std::string_view input, std::string_view expected,
