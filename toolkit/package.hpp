@@ -42,6 +42,10 @@ struct answer_checker {
     // candidate whose answers are longer than the program's (a failure with --fewest).
     std::int64_t (*length)(std::string_view input, std::string_view answer) = nullptr;
     std::string_view unit;
+    // The answer drawn on the input, for a report page (solver-judge --report): an HTML
+    // fragment with the classes of toolkit/report_page/ (every text in it escaped), or
+    // null where the problem draws none.
+    std::string (*draw)(std::string_view input, std::string_view answer) = nullptr;
 };
 
 enum class verdict_kind {

@@ -6,6 +6,7 @@
 #include "tube_sort/problem/instances.hpp"
 #include "tube_sort/problem/validator.hpp"
 #include "tube_sort/problem/statement.hpp"
+#include "tube_sort/tube_drawing.hpp"
 
 namespace tube_package {
 
@@ -25,7 +26,9 @@ std::int64_t moves(std::string_view puzzle, std::string_view answer) { return ch
 
 // A puzzle has many right answers: any move list that tube-check's rules accept is one,
 // and some are longer than others.
-const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts, moves, "moves"};
+// A report draws a wrong answer's tubes at its first impossible move (tube_drawing.hpp).
+const problems::answer_checker moves_checker{"tube-check", "moves do not sort the puzzle", sorts, moves, "moves",
+                                             tube_drawing::draw_answer};
 
 struct room : problems::one_program_code<tube_instances::instance, tube_instances::shape_table, tube_instances::parse,
                                         tube_instances::render, tube_instances::smaller> {
