@@ -4,7 +4,8 @@
 // verdict per test (AC, WA, TLE, RTE, MLE), with a summary table at the end.
 //
 // Usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--tests NAME,...] [--time-limit-factor F]
-//                     [--time-limit SECONDS] [--memory-limit MB] [--exact] [--json]
+//                     [--time-limit SECONDS] [--memory-limit MB] [--exact] [--scaling]
+//                     [--scaling-shape SHAPE] [--report FILE.html] [--save-failing DIR] [--json]
 //        solver-judge PROGRAM|PROBLEM --list
 // The test set is the problem's recipe (toolkit/recipe.hpp): the room's examples, small
 // edge cases, every shape at the full size and full-size extremes. CANDIDATE is one
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +30,11 @@
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "judge_report.hpp"
+#include "judge_scaling.hpp"
 #include "toolkit/answers.hpp"
 #include "toolkit/containment.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/json_report.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/tool_main.hpp"
@@ -50,7 +55,8 @@ constexpr double suite_backstop_seconds = 600;
 std::string help()
 {
     return "usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--tests NAME,...] [--time-limit-factor F]\n"
-           "                    [--time-limit SECONDS] [--memory-limit MB] [--exact] [--json]\n"
+           "                    [--time-limit SECONDS] [--memory-limit MB] [--exact] [--scaling]\n"
+           "                    [--scaling-shape SHAPE] [--report FILE.html] [--save-failing DIR] [--json]\n"
            "       solver-judge PROGRAM|PROBLEM --list\n"
            "\n"
            "Runs CANDIDATE, your solver, on the fixed test set of a problem (the room's examples,\n"
@@ -68,6 +74,13 @@ std::string help()
            "  --time-limit SECONDS     one fixed limit per test instead\n"
            "  --memory-limit MB        MLE when the candidate's resident memory passes MB MiB\n"
            "  --exact                  compare byte for byte (default: token by token)\n"
+           "  --scaling                also time both on one shape at 8 sizes from 1/256 of the full\n"
+           "                           size up to it, and fit how each one's time grows (n^k)\n"
+           "  --scaling-shape SHAPE    the shape of those runs (default: the first full-size test's)\n"
+           "  --report FILE.html       also write the run as one web page: the verdict table, what\n"
+           "                           failed and where, the scaling plot, memory per test\n"
+           "  --save-failing DIR       write each failing test's input, expected and got answers\n"
+           "                           to DIR/<test>.in, .expected and .got\n"
            "  --json                   the report as JSON on standard output\n"
            "  --list                   print the test set and exit\n"
            "\n"
@@ -86,7 +99,17 @@ struct settings {
     answers::mode compare = answers::mode::tokens;
     bool json = false;
     bool list = false;
+    bool scaling = false;          // --scaling: the time against the size (judge_scaling.hpp)
+    std::string scaling_shape;     // its shape (empty: the first full-size test's)
+    std::string report_path;       // --report FILE.html (judge_report.hpp)
+    std::string save_dir;          // --save-failing DIR
 };
+
+// The candidate's time limit on a test that the suite's program ran in `suite_seconds`.
+double limit_for(const settings& s, double suite_seconds)
+{
+    return s.fixed_limit > 0 ? s.fixed_limit : std::max(s.factor * suite_seconds, suite_seconds + 1.0);
+}
 
 // Takes the flags (options without a value) out of the arguments; cli::parse_arguments
 // reads the rest.
@@ -149,9 +172,10 @@ std::vector<problems::test_spec> chosen_tests(const std::vector<problems::test_s
 settings parse(int argc, char** argv, bool& help_only, bool& version_only)
 {
     std::vector<std::string> flags;
-    std::vector<char*> rest = take_flags(argc, argv, {"--json", "--list", "--exact", "--version"}, flags);
+    std::vector<char*> rest = take_flags(argc, argv, {"--json", "--list", "--exact", "--version", "--scaling"}, flags);
     const cli::arguments a = cli::parse_arguments(static_cast<int>(rest.size()), rest.data(),
-                                                  {"tests", "time-limit-factor", "time-limit", "memory-limit"});
+                                                  {"tests", "time-limit-factor", "time-limit", "memory-limit", "scaling-shape", "report",
+                                                   "save-failing"});
     auto flag = [&](std::string_view f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
     help_only = a.help;
     version_only = flag("--version");
@@ -161,6 +185,7 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
     settings s;
     s.list = flag("--list");
     s.json = flag("--json");
+    s.scaling = flag("--scaling");
     s.compare = flag("--exact") ? answers::mode::exact : answers::mode::tokens;
     const std::size_t wanted = s.list ? 1 : 2;
     if (a.words.size() != wanted) {
@@ -197,6 +222,34 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
     if (fixed) {
         s.fixed_limit = cli::parse_seconds(*fixed, "--time-limit");
     }
+    if (const auto v = a.option("scaling-shape")) {
+        if (!s.scaling) {
+            throw cli::usage_error{"--scaling-shape goes with --scaling"};
+        }
+        if (!problems::shape_index(*s.program.problem, *v)) {
+            throw cli::usage_error{"no shape '" + v->substr(0, 60) + "' of " + std::string(s.program.problem->name) +
+                                   " (instance-gen --list prints them)"};
+        }
+        s.scaling_shape = *v;
+    }
+    if (const auto v = a.option("report")) {
+        if (v->empty()) {
+            throw cli::usage_error{"--report needs a file name"};
+        }
+        // Refused before the tests run, not after.
+        const std::string folder = std::filesystem::path(*v).parent_path().string();
+        std::error_code error;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
+            throw cli::usage_error{"--report: there is no folder " + folder.substr(0, 200)};
+        }
+        s.report_path = *v;
+    }
+    if (const auto v = a.option("save-failing")) {
+        if (v->empty()) {
+            throw cli::usage_error{"--save-failing needs a folder"};
+        }
+        s.save_dir = *v;
+    }
     if (const auto v = a.option("memory-limit")) {
         s.memory_mib = static_cast<std::int64_t>(cli::parse_number(*v, "--memory-limit (MiB)", 1 << 20, 1));
     }
@@ -218,6 +271,7 @@ struct outcome {
     std::int64_t peak_kib = 0;
     std::int64_t suite_peak_kib = 0;
     std::string size;
+    std::string input, expected, got;   // for a test not accepted, with --report or --save-failing
 };
 
 std::string fixed2(double v)
@@ -253,7 +307,7 @@ public:
         }
         o.suite_time = ref.seconds;
         o.suite_peak_kib = ref.peak_kib;
-        o.limit = s_.fixed_limit > 0 ? s_.fixed_limit : std::max(s_.factor * ref.seconds, ref.seconds + 1.0);
+        o.limit = limit_for(s_, ref.seconds);
 
         support::run_limits limits;
         limits.seconds = o.limit;
@@ -299,6 +353,11 @@ public:
             } else {
                 o.verdict = "AC";
             }
+        }
+        if (o.verdict != "AC" && (!s_.report_path.empty() || !s_.save_dir.empty())) {
+            o.input = input;
+            o.expected = ref.out;
+            o.got = cand.out;
         }
         return o;
     }
@@ -385,7 +444,8 @@ void print_table(const settings& s, const std::vector<problems::test_spec>& test
                 results.size(), tests[first].name.c_str(), results[first].message.c_str());
 }
 
-void print_json(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results)
+void print_json(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results,
+                const std::optional<judge_scaling::report>& scaling)
 {
     using json_report::bytes;
     using json_report::rounded;
@@ -409,7 +469,7 @@ void print_json(const settings& s, const std::vector<problems::test_spec>& tests
                         {"suite_peak_kib", o.suite_peak_kib},
                         {"message", bytes(o.message)}});
     }
-    const json_report::value report = {
+    json_report::value report = {
         {"program", bytes(s.program.name())},
         {"candidate", bytes(s.candidate)},
         {"time_limit", bytes(limit_rule(s))},
@@ -419,6 +479,9 @@ void print_json(const settings& s, const std::vector<problems::test_spec>& tests
         {"not_accepted", failed},
         {"first_not_accepted", first},
     };
+    if (scaling) {
+        report["scaling"] = judge_scaling::json(*scaling);
+    }
     const std::string j = json_report::text(report, 2);
     std::fwrite(j.data(), 1, j.size(), stdout);
 }
@@ -428,6 +491,54 @@ void print_list(const settings& s)
     std::printf("the tests of %s (%zu):\n", std::string(s.program.name()).c_str(), s.tests.size());
     for (const problems::test_spec& t : s.tests) {
         std::printf("  %s\n      %s\n", t.name.c_str(), problems::describe(s.program, t).c_str());
+    }
+}
+
+// The scaling series on the shape and full size of a full-size test of the set: the
+// first, or the one of the shape asked for.
+judge_scaling::report measure_scaling(const settings& s)
+{
+    const std::vector<problems::test_spec> all = problems::test_set(s.program);
+    const auto shape = problems::shape_index(*s.program.problem, s.scaling_shape);
+    const auto full = std::find_if(all.begin(), all.end(), [&](const problems::test_spec& t) {
+        return t.group == problems::test_group::full && (s.scaling_shape.empty() || t.shape == *shape);
+    });
+    if (full == all.end()) {
+        throw cannot_judge{std::string(s.program.name()) + " has no full-size test to scale"};
+    }
+    judge_scaling::settings js;
+    js.program = s.program;
+    js.program_path = s.program_path;
+    js.candidate = s.candidate;
+    js.shape = full->shape;
+    js.full = full->size;
+    js.limit_for = [&s](double suite_seconds) { return limit_for(s, suite_seconds); };
+    js.memory_mib = s.memory_mib;
+    js.compare = s.compare;
+    try {
+        return judge_scaling::measure(js, [](const std::string& what) { std::fprintf(stderr, "%s: scaling: %s\n", tool, what.c_str()); });
+    } catch (const std::runtime_error& e) {
+        throw cannot_judge{e.what()};
+    }
+}
+
+// --report and --save-failing (judge_report.hpp).
+void write_report(const settings& s, const std::vector<outcome>& results, const judge_scaling::report* scaling)
+{
+    judge_report::run r{s.program, s.candidate, limit_rule(s), s.memory_mib, {}, scaling};
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const outcome& o = results[i];
+        r.rows.push_back({&s.tests[i], o.size, o.verdict, o.message, o.time, o.suite_time, o.limit,
+                          o.suite_time >= least_ratio_time ? std::optional(o.time / o.suite_time) : std::nullopt,
+                          o.peak_kib, o.input, o.expected, o.got});
+    }
+    try {
+        const auto saved = s.save_dir.empty() ? std::vector<std::vector<std::string>>{} : judge_report::save_failing(s.save_dir, r);
+        if (!s.report_path.empty()) {
+            judge_report::write_page(s.report_path, judge_report::page(r, saved, s.report_path));
+        }
+    } catch (const support::write_error& e) {
+        throw cannot_judge{e.what()};
     }
 }
 
@@ -445,10 +556,21 @@ int run_all(const settings& s)
         results.push_back(j.run(s.tests[i]));
         failed += results.back().verdict != "AC";
     }
+    std::optional<judge_scaling::report> scaling;
+    if (s.scaling) {
+        scaling = measure_scaling(s);
+    }
+    if (!s.report_path.empty() || !s.save_dir.empty()) {
+        write_report(s, results, scaling ? &*scaling : nullptr);
+    }
     if (s.json) {
-        print_json(s, s.tests, results);
+        print_json(s, s.tests, results, scaling);
     } else {
         print_table(s, s.tests, results);
+        if (scaling) {
+            const std::string t = judge_scaling::text(*scaling);
+            std::fwrite(t.data(), 1, t.size(), stdout);
+        }
     }
     return failed == 0 ? 0 : 1;
 }
