@@ -62,23 +62,23 @@ support::run_result run_or_fail(const std::vector<std::string>& command, const s
 
 }  // namespace
 
+// A size below the full one is rounded to two significant digits (782 -> 780, 41017 ->
+// 41000): round sizes are easy to read, and even ones, where an odd size is an edge
+// that a program answers at once (quadrant-split's odd n).
+std::int64_t round_size(double x, std::int64_t full)
+{
+    x = std::max(1.0, std::ceil(x - 1e-9));
+    if (x >= 100) {
+        const double unit = std::pow(10.0, std::floor(std::log10(x)) - 1);
+        x = std::round(x / unit) * unit;
+    }
+    return std::min(full, static_cast<std::int64_t>(x));
+}
+
 std::vector<problems::dims> sizes(problems::dims full, bool two_sizes, std::size_t count, double smallest)
 {
     std::vector<problems::dims> out;
-    // A size below the full one is rounded to two significant digits (782 -> 780, 41017 ->
-    // 41000): round sizes are easy to read, and even ones, where an odd size is an edge
-    // that a program answers at once (quadrant-split's odd n).
-    const auto scaled = [&](std::int64_t v, double f) {
-        if (f >= 1) {
-            return v;
-        }
-        double x = std::max(1.0, std::ceil(static_cast<double>(v) * f - 1e-9));
-        if (x >= 100) {
-            const double unit = std::pow(10.0, std::floor(std::log10(x)) - 1);
-            x = std::round(x / unit) * unit;
-        }
-        return std::min(v, static_cast<std::int64_t>(x));
-    };
+    const auto scaled = [&](std::int64_t v, double f) { return f >= 1 ? v : round_size(static_cast<double>(v) * f, v); };
     for (std::size_t i = 0; i < count; ++i) {
         const double f = i + 1 == count ? 1 : std::pow(smallest, 1 - static_cast<double>(i) / static_cast<double>(count - 1));
         const problems::dims d{scaled(full.first, f), two_sizes ? scaled(full.second, f) : full.second};
@@ -241,7 +241,7 @@ report measure(const settings& s, const std::function<void(const std::string&)>&
             // term of the cost weighs most.
             const problems::dims before = r.candidate.points.back().size;
             const auto middle = [](std::int64_t x, std::int64_t y) {
-                return static_cast<std::int64_t>(std::llround(std::sqrt(static_cast<double>(x) * static_cast<double>(y))));
+                return round_size(std::sqrt(static_cast<double>(x) * static_cast<double>(y)), y);
             };
             const problems::dims mid{middle(before.first, size.first), middle(before.second, size.second)};
             if (mid.first > before.first && mid.first < size.first) {

@@ -76,7 +76,8 @@ struct settings {
 };
 
 // The sizes of the series: `count` sizes from full * smallest to full, geometric, each
-// rounded up, at least 1, and no size twice.
+// below the full size rounded to two significant digits, at least 1, and no size twice.
+std::int64_t round_size(double size, std::int64_t full);
 std::vector<problems::dims> sizes(problems::dims full, bool two_sizes, std::size_t count, double smallest);
 
 // The least-squares slope of log(seconds - start_up) against log(n) over the points clear
