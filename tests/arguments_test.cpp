@@ -69,7 +69,8 @@ std::vector<std::string> room_programs()
 // as a solver.
 std::vector<std::string> tool_rows()
 {
-    std::vector<std::string> tools = {"instance-gen", "solver-stress", "solver-judge", "solver-validate", "fuzz-replay"};
+    std::vector<std::string> tools = {"instance-gen", "solver-stress", "solver-judge", "solver-validate", "fuzz-replay",
+                                      "tube-draw"};
     for (const std::string& name : room_programs()) {
         const auto& solvers = problems::program_list();
         if (std::none_of(solvers.begin(), solvers.end(), [&](const auto& p) { return p.name == name; })) {
