@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,6 +117,26 @@ public:
                              std::string(name));
     }
 
+    // The next line, which holds the quantities `names` and nothing else ("the line
+    // \"n q\"", "n and q"): their values, each held to its limits.
+    std::vector<std::int64_t> line_of(strict_lines::reader& in, std::initializer_list<std::string_view> names)
+    {
+        std::string shown, listed;
+        std::size_t k = 0;
+        for (std::string_view name : names) {
+            shown += (k == 0 ? "" : " ") + std::string(name);
+            listed += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + std::string(name);
+            ++k;
+        }
+        const strict_lines::line& l = in.next("the line \"" + shown + "\"");
+        l.expect(names.size(), listed);
+        std::vector<std::int64_t> values;
+        for (std::string_view name : names) {
+            values.push_back(read(l, values.size(), name));
+        }
+        return values;
+    }
+
 private:
     // A bound on a quantity not read yet, checked when it is.
     struct pending {
@@ -130,5 +152,17 @@ private:
     std::map<std::string, std::int64_t, std::less<>> values_;
     std::vector<pending> pending_;
 };
+
+// A statement validator's frame: `body(in, q)` reads the text's lines, its quantities
+// held to `limits`; nothing when the text is an input as the statement shows it, else
+// why it is not.
+template <class Body>
+std::optional<std::string> check(std::string_view text, const std::vector<problems::limit>& limits, Body&& body)
+{
+    return strict_lines::check(text, [&](strict_lines::reader& in) {
+        quantities q(limits);
+        body(in, q);
+    });
+}
 
 }  // namespace statement_check

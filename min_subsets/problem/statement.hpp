@@ -13,11 +13,8 @@ namespace min_subsets_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n\"");
-        head.expect(1, "n");
-        q.read(head, 0, "n");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        q.line_of(in, {"n"});
     });
 }
 

@@ -14,11 +14,8 @@ namespace quadsplit_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n\"");
-        head.expect(1, "n");
-        const std::int64_t n = q.read(head, 0, "n");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        const std::int64_t n = q.line_of(in, {"n"})[0];
         for (std::int64_t i = 0; i < n; ++i) {
             const strict_lines::line& point = in.next("point " + std::to_string(i + 1));
             point.expect(2, "x_i and y_i");

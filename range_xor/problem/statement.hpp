@@ -14,12 +14,9 @@ namespace rangexor_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n q\"");
-        head.expect(2, "n and q");
-        const std::int64_t n = q.read(head, 0, "n");
-        const std::int64_t queries = q.read(head, 1, "q");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        const std::vector<std::int64_t> head = q.line_of(in, {"n", "q"});
+        const std::int64_t n = head[0], queries = head[1];
         const strict_lines::line& values = in.next("the line of the values");
         values.expect(static_cast<std::size_t>(n), "the n values");
         for (std::int64_t i = 0; i < n; ++i) {

@@ -14,11 +14,8 @@ namespace ring_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n\"");
-        head.expect(1, "n");
-        q.read(head, 0, "n");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        q.line_of(in, {"n"});
         const strict_lines::line& s = in.next("the ring word s");
         s.expect(1, "the ring word alone");
         q.hold(static_cast<std::int64_t>(s.token(0).size()), s.number(), 1, "|s|");

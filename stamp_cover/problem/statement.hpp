@@ -14,12 +14,9 @@ namespace stamp_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n m\"");
-        head.expect(2, "n and m");
-        const std::int64_t n = q.read(head, 0, "n");
-        const std::int64_t m = q.read(head, 1, "m");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        const std::vector<std::int64_t> head = q.line_of(in, {"n", "m"});
+        const std::int64_t n = head[0], m = head[1];
         for (std::int64_t i = 0; i < n; ++i) {
             const strict_lines::line& row = in.next("row " + std::to_string(i + 1));
             row.expect(1, "one row of cells, written together");

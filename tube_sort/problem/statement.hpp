@@ -14,11 +14,8 @@ namespace tube_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n\"");
-        head.expect(1, "n");
-        const std::int64_t n = q.read(head, 0, "n");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        const std::int64_t n = q.line_of(in, {"n"})[0];
         // With 2n balls of colours 1 .. n, none on a third ball means each on exactly two.
         std::vector<unsigned char> balls(static_cast<std::size_t>(n) + 1, 0);
         for (std::int64_t i = 0; i < n; ++i) {

@@ -16,14 +16,12 @@ namespace window_statement {
 
 inline std::optional<std::string> fault(std::string_view text, const std::vector<problems::limit>& limits)
 {
-    return strict_lines::check(text, [&](strict_lines::reader& in) {
-        statement_check::quantities q(limits);
-        const strict_lines::line& head = in.next("the line \"n L W\"");
-        head.expect(3, "n, L and W");
-        const std::int64_t n = q.read(head, 0, "n");
+    return statement_check::check(text, limits, [&](strict_lines::reader& in, statement_check::quantities& q) {
+        const std::vector<std::int64_t> head = q.line_of(in, {"n", "L", "W"});
+        const std::int64_t n = head[0];
         window_validator::instance inst;
-        inst.L = q.read(head, 1, "L");
-        inst.W = q.read(head, 2, "W");
+        inst.L = head[1];
+        inst.W = head[2];
         if (n == 0) {
             return;
         }
