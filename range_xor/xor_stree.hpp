@@ -450,14 +450,33 @@ private:
         return g;
     }
 
+    // At and below the depth where the planes' walks part (a node no longer than
+    // shared_above), each plane splits node v over [l, r] by its own walk: their counts
+    // are added, and it returns true; above it, false and nothing is counted.
+    RANGEXOR_INLINE static bool counted_apart(const group& g, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t* counts)
+    {
+        if (r - l + 1 > g.shared_above) {
+            return false;
+        }
+        for (int i = 0; i < g.count; ++i) {
+            counts[i] += split_sum(g.w[i], v, l, r);
+        }
+        return true;
+    }
+
+    // Both children of node v, each `half` long, pushed in every plane of the group.
+    RANGEXOR_INLINE static void push_children(const group& g, std::int32_t v, std::int32_t half)
+    {
+        for (int i = 0; i < g.count; ++i) {
+            push(g.w[i], 2 * v, half);
+            push(g.w[i], 2 * v + 1, half);
+        }
+    }
+
     // Node v over [l, r] is pushed in every plane and split by the range.
     static void group_sum(const group& g, std::int32_t v, std::int32_t l, std::int32_t r, std::int32_t* counts)
     {
-        const std::int32_t len = r - l + 1;
-        if (len <= g.shared_above) {
-            for (int i = 0; i < g.count; ++i) {
-                counts[i] += split_sum(g.w[i], v, l, r);
-            }
+        if (counted_apart(g, v, l, r, counts)) {
             return;
         }
         // Below the node where the range's ends part, only one end lies inside a node:
@@ -470,11 +489,7 @@ private:
             group_path<false>(g, v, l, r, counts);
             return;
         }
-        const std::int32_t half = len >> 1;
-        for (int i = 0; i < g.count; ++i) {
-            push(g.w[i], 2 * v, half);
-            push(g.w[i], 2 * v + 1, half);
-        }
+        push_children(g, v, (r - l + 1) >> 1);
         const std::int32_t mid = midpoint(l, r);
         const child_split c = classify(g.w[0].ql, g.w[0].qr, l, mid, r);
         const std::int32_t left_mask = -std::int32_t{c.cover_left};
@@ -506,18 +521,10 @@ private:
     {
         const std::int32_t end = AtStart ? g.w[0].ql : g.w[0].qr;
         for (;;) {
-            const std::int32_t len = r - l + 1;
-            if (len <= g.shared_above) {
-                for (int i = 0; i < g.count; ++i) {
-                    counts[i] += split_sum(g.w[i], v, l, r);
-                }
+            if (counted_apart(g, v, l, r, counts)) {
                 return;
             }
-            const std::int32_t half = len >> 1;
-            for (int i = 0; i < g.count; ++i) {
-                push(g.w[i], 2 * v, half);
-                push(g.w[i], 2 * v + 1, half);
-            }
+            push_children(g, v, (r - l + 1) >> 1);
             const std::int32_t mid = midpoint(l, r);
             // The path turns right when the end lies beyond mid; the child it leaves is
             // covered when it lies on the range's side, and the child it enters is
