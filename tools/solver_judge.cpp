@@ -32,6 +32,7 @@
 #include "cli.hpp"
 #include "judge_report.hpp"
 #include "judge_scaling.hpp"
+#include "package_verify.hpp"
 #include "toolkit/answers.hpp"
 #include "toolkit/containment.hpp"
 #include "toolkit/files.hpp"
@@ -574,12 +575,15 @@ namespace {
 int run_tool(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);   // a candidate may stop reading its input early
+    if (const int status = package_tool::run_if_asked(argc, argv); status >= 0) {
+        return status;   // --verify DIR or --package DIR CANDIDATE (package_verify.cpp)
+    }
     settings s;
     try {
         bool help_only = false, version_only = false;
         s = parse(argc, argv, help_only, version_only);
         if (help_only || version_only) {
-            const std::string text = help_only ? help() : std::string(tool) + " " + SUITE_VERSION + "\n";
+            const std::string text = help_only ? help() + "\nProblem packages:\n" + package_tool::help_text() : std::string(tool) + " " + SUITE_VERSION + "\n";
             if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
                 std::fprintf(stderr, "%s: cannot write: %s\n", tool, std::strerror(errno));
                 return 2;
