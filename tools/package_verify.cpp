@@ -2048,23 +2048,32 @@ settings parse(int argc, char** argv, bool& verify)
     return s;
 }
 
-}  // namespace
-
 std::string help_text()
 {
-    return "       solver-judge --verify DIR [--time-limit SECONDS] [--scratch FOLDER]\n"
+    return "usage: solver-judge --verify DIR [--time-limit SECONDS] [--scratch FOLDER]\n"
            "       solver-judge --package DIR CANDIDATE [--time-limit SECONDS] [--scratch FOLDER]\n"
            "\n"
-           "--verify checks the problem package in DIR (either version of the problem package\n"
-           "format): layout, problem.yaml's keys, file names and text rules, every input against\n"
-           "the input validators, every answer against the output validator, and every\n"
-           "submission, built from its source and judged on every case, against its folder's\n"
-           "verdicts; the time limit is derived from the submissions (or --time-limit checked).\n"
-           "One line per check; exit status 0 when all hold, 1 when one fails, 2 when DIR cannot\n"
-           "be read. --package judges CANDIDATE on the package's own data (sample/ then\n"
-           "secret/), output validator and limits. Builds go to a fresh scratch folder, or to\n"
-           "--scratch FOLDER, where they are kept and reused while their sources are unchanged.\n";
+           "--verify checks the problem package in DIR, in either version of the problem package\n"
+           "format (legacy when problem.yaml has no problem_format_version, or 2025-09): its\n"
+           "layout, problem.yaml's keys, file names and text rules, every input against every\n"
+           "input validator, every answer against the output validator (or the default token\n"
+           "comparison), and every submission, built from its source (c++, python3, build/run\n"
+           "scripts) and judged on every case, against its folder's verdicts and submissions.yaml.\n"
+           "The time limit is derived from the submissions, with its margins. One line per check.\n"
+           "\n"
+           "--package judges CANDIDATE (one command line for /bin/sh) on the package's own cases,\n"
+           "sample/ then secret/, with its output validator and limits.\n"
+           "\n"
+           "  --time-limit SECONDS     the time limit, checked (--verify) or used, instead of\n"
+           "                           the package's own or the one derived from its submissions\n"
+           "  --scratch FOLDER         build there, and keep the builds to reuse while their\n"
+           "                           sources are unchanged (default: a fresh folder, removed)\n"
+           "\n"
+           "Exit status: 0 every check holds (every test accepted), 1 not, 2 bad arguments or a\n"
+           "package that cannot be read. The README's section for problem setters has more.\n";
 }
+
+}  // namespace
 
 int run_if_asked(int argc, char** argv)
 {
@@ -2074,8 +2083,16 @@ int run_if_asked(int argc, char** argv)
         asked = asked || a == "--verify" || a == "--package";
         help = help || a == "--help" || a == "-h";
     }
-    if (!asked || help) {
+    if (!asked) {
         return -1;
+    }
+    if (help) {
+        const std::string text = help_text();
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "%s: cannot write: %s\n", tool, std::strerror(errno));
+            return 2;
+        }
+        return 0;
     }
     settings s;
     bool verify = false;

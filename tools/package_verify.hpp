@@ -8,15 +8,11 @@
 // and a memory cap, never through a shell that would read its file names.
 #pragma once
 
-#include <string>
-
 namespace package_tool {
 
-// When the command line asks for --verify or --package, does it and returns the exit
-// status; else returns -1 and solver-judge's usual options are read.
+// When the command line asks for --verify or --package, does it (or prints their help,
+// with --help) and returns the exit status; else returns -1 and solver-judge's usual
+// options are read.
 int run_if_asked(int argc, char** argv);
-
-// The lines solver-judge's --help gives these two uses.
-std::string help_text();
 
 }  // namespace package_tool

@@ -7,6 +7,7 @@
 //                     [--time-limit SECONDS] [--memory-limit MB] [--exact] [--scaling]
 //                     [--scaling-shape SHAPE] [--report FILE.html] [--save-failing DIR] [--json]
 //        solver-judge PROGRAM|PROBLEM --list
+//        solver-judge --verify DIR | --package DIR CANDIDATE   (problem packages: package_verify.cpp)
 // The test set is the problem's recipe (toolkit/recipe.hpp): the room's examples, small
 // edge cases, every shape at the full size and full-size extremes. CANDIDATE is one
 // command line, run by /bin/sh, that reads an instance on standard input only; every
@@ -59,10 +60,12 @@ std::string help()
            "         [--time-limit SECONDS] [--memory-limit MB] [--exact] [--json] [--scaling]\n"
            "         [--scaling-shape SHAPE] [--report FILE.html] [--save-failing DIR]\n"
            "       solver-judge PROGRAM|PROBLEM --list\n"
+           "       solver-judge --verify DIR | --package DIR CANDIDATE   (see: --verify --help)\n"
            "\n"
            "Runs CANDIDATE, your solver, on a problem's fixed test set (examples, edge cases, every\n"
            "shape at full size) beside PROGRAM, the suite's program (a PROBLEM: its usual one), and\n"
-           "gives each test a verdict: AC, WA, TLE, RTE (bad status or a signal) or MLE.\n"
+           "gives each test a verdict: AC, WA, TLE, RTE (bad status or a signal) or MLE. Exit status:\n"
+           "0 all accepted, 1 not, 2 bad arguments or a run that cannot be judged; progress: stderr.\n"
            "\n"
            "  CANDIDATE                one command line for /bin/sh, e.g. ./mine or 'python3 mine.py';\n"
            "                           it reads each instance on standard input\n"
@@ -76,9 +79,7 @@ std::string help()
            "  --report FILE.html       the run as one web page; --save-failing DIR: the failing\n"
            "                           tests' inputs and answers as DIR/<test>.in, .expected, .got\n"
            "  --json                   the report as JSON on standard output\n"
-           "  --list                   print the test set and exit\n"
-           "Progress goes to standard error. Exit status: 0 all accepted, 1 not, 2 bad arguments or\n"
-           "a run that cannot be judged. The README's solver-judge section has a worked session.\n";
+           "  --list                   print the test set and exit\n";
 }
 
 struct settings {
@@ -583,7 +584,7 @@ int run_tool(int argc, char** argv)
         bool help_only = false, version_only = false;
         s = parse(argc, argv, help_only, version_only);
         if (help_only || version_only) {
-            const std::string text = help_only ? help() + "\nProblem packages:\n" + package_tool::help_text() : std::string(tool) + " " + SUITE_VERSION + "\n";
+            const std::string text = help_only ? help() : std::string(tool) + " " + SUITE_VERSION + "\n";
             if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
                 std::fprintf(stderr, "%s: cannot write: %s\n", tool, std::strerror(errno));
                 return 2;
