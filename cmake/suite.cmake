@@ -119,6 +119,10 @@ function(suite_program name)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
   # The demo target depends on every program.
   set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+  # Its entry file, which a problem package ships expanded into one source.
+  list(GET ARGN 0 entry)
+  get_filename_component(entry ${entry} ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAM_ENTRIES "${name}=${entry}")
 endfunction()
 
 # suite_room_parts([ORDER <n>]): the parts of a room beside its programs: its problem

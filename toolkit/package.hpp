@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "toolkit/instance_kit.hpp"
+#include "toolkit/limits.hpp"
 #include "toolkit/rng.hpp"
 
 namespace problems {
@@ -120,24 +121,6 @@ using candidate_visit = std::function<bool(const std::string& candidate)>;
 // answers in its own way (spare cells, W <= 0, odd n, ...) included.
 enum class domain { statement, program };
 
-// One quantity of the problem's statement and its bounds, both inclusive, as a contest
-// statement gives them: "1 <= n <= 200000", "-2^31 <= a_i < 2^31" (upper 2^31 - 1). A
-// bound that is another quantity of the statement ("1 <= l <= n") names it in lower_is /
-// upper_is, and `lower` / `upper` then hold the widest value that quantity may take, so
-// that every bound can be read as a number. Where the statement gives no upper bound of
-// a count, it is the problem's full size (statement_limits::full).
-struct limit {
-    std::string_view name;            // as the statement writes it: "n", "a_i", "|s|"
-    std::int64_t lower = 0;
-    std::int64_t upper = 0;
-    std::string_view counts;          // what it counts, or what it is: "values", "each query's kind"
-    std::string_view lower_is = {};   // the quantity that is the lower bound, where one is
-    std::string_view upper_is = {};   // the quantity that is the upper bound, where one is
-    std::int64_t multiple_of = 1;     // 2: the quantity is even
-    std::string_view one_of = {};     // the tokens it may be, blank-separated ("= ^ | &"), for a symbol
-    std::string_view program = {};    // the one program the limit narrows further (empty: all of them)
-};
-
 // A problem's statement domain as data: its limits, the rules they do not say (such as
 // each colour on exactly two balls), what the programs' domain adds beyond them, and the
 // full size: the size of the large cases a stress run includes by default. The
@@ -157,10 +140,6 @@ struct statement_info : statement_limits {
     std::string what;
 };
 
-// A bound as a statement writes it: powers of ten and two in their short forms.
-std::string bound_text(std::int64_t v);
-// One limit in a line: "1 <= n <= 200000", "op one of = ^ | & (...)".
-std::string limit_text(const limit& l);
 // A statement's limits in a line, for `program` (empty: those of every program), joined by "; ".
 std::string limits_text(const statement_limits& s, std::string_view program = {});
 
@@ -227,6 +206,15 @@ struct test_recipe {
     std::vector<example_for> samples_not_for = {};
 };
 
+// What a problem package for a contest system (instance-gen --package) says of the problem
+// beyond its data: its title and its fixed identity, and the memory it needs where that
+// is more than a system gives by default.
+struct contest_info {
+    std::string_view title;            // "Range XOR sums"
+    std::string_view uuid;             // fixed: a new one only when the problem changes in substance
+    std::int64_t memory_mib = 0;       // 0: the system's default
+};
+
 struct package {
     problem_info problem;
     std::vector<program_info> programs;
@@ -235,6 +223,7 @@ struct package {
     package_hooks hooks;
     test_recipe recipe;
     statement_info statement;
+    contest_info contest;
 };
 
 // One program of a room's package: what the tools show of it, and the room's own facts
@@ -423,6 +412,7 @@ struct room_declaration {
     room_recipe<Room> recipe;
     statement_limits statement;
     room_hooks<Room> hooks;
+    contest_info contest;
 };
 
 // A room's package from its declaration and its instance code (room_code above).
@@ -432,7 +422,7 @@ package room_package(room_declaration<Room> d)
     using instance = typename Room::instance;
     using shape = typename Room::shape;
     using program = typename Room::program;
-    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, package_recipe(d.recipe), {}};
+    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, package_recipe(d.recipe), {}, d.contest};
     std::vector<shape> shape_values;
     for (const auto& s : Room::shape_table) {
         p.shapes.push_back({s.name, s.what});

@@ -233,46 +233,6 @@ std::optional<std::string> judged_fault(const verdict& v, std::string_view input
     return std::nullopt;
 }
 
-std::string bound_text(std::int64_t v)
-{
-    // 10^k and +-2^k for the round bounds statements write so; other numbers in full.
-    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    const std::string sign = v < 0 ? "−" : "";
-    if (magnitude >= (std::uint64_t{1} << 15) && (magnitude & (magnitude - 1)) == 0) {
-        return sign + "2^" + std::to_string(std::countr_zero(magnitude));
-    }
-    std::uint64_t power = 1000000;
-    for (int k = 6; k <= 18; ++k, power *= 10) {
-        if (magnitude == power) {
-            return sign + "10^" + std::to_string(k);
-        }
-    }
-    return sign + std::to_string(magnitude);
-}
-
-std::string limit_text(const limit& l)
-{
-    if (!l.one_of.empty()) {
-        return std::string(l.name) + " one of " + std::string(l.one_of);
-    }
-    std::string text = (l.lower_is.empty() ? bound_text(l.lower) : std::string(l.lower_is)) + " ≤ " +
-                       std::string(l.name);
-    if (!l.upper_is.empty()) {
-        text += " ≤ " + std::string(l.upper_is);
-    } else if (const auto above = static_cast<std::uint64_t>(l.upper) + 1;
-               l.upper >= (std::int64_t{1} << 15) - 1 && std::has_single_bit(above)) {
-        text += " < 2^" + std::to_string(std::countr_zero(above));   // 2^31 - 1 as "< 2^31"
-    } else {
-        text += " ≤ " + bound_text(l.upper);
-    }
-    if (l.multiple_of == 2) {
-        text += ", even";
-    } else if (l.multiple_of > 2) {
-        text += ", a multiple of " + std::to_string(l.multiple_of);
-    }
-    return text;
-}
-
 std::string limits_text(const statement_limits& s, std::string_view program)
 {
     std::string text;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/package.hpp"
+#include "toolkit/limits.hpp"
 #include "toolkit/strict_lines.hpp"
 
 namespace statement_check {

@@ -5,13 +5,15 @@
 //        [--domain statement|program] [--large]; --list prints
 // the problems, their programs and domains, sizes and shapes (from the registry of problem
 // packages); --help, --version; --testdata DIR PROBLEM writes a problem's judge-ready test
-// data (testdata.hpp). PROBLEM names a problem or a program, whose own domain the
+// data (testdata.hpp); --package DIR PROBLEM [--format legacy|2025-09] [--time-limit S]
+// writes its package for a contest system (problem_package.hpp). PROBLEM names a problem or a program, whose own domain the
 // instance then keeps to; --domain statement keeps it to what the problem's statement
 // promises too, and --large makes one of the full size with extreme values (the large
 // cases of solver-stress). The same arguments give the same bytes on every
 // machine: the instance comes from the suite's portable PRNG seeded with S (default 1).
 // Bad arguments: one line "instance-gen: <what>" and status 2; an output that cannot be
 // written: one line and status 1. Cost: linear in the instance's size.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "cli.hpp"
+#include "problem_package.hpp"
 #include "testdata.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/tool_main.hpp"
@@ -36,6 +39,7 @@ std::string help()
     }
     return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME] [--domain D] [--large]\n"
            "       instance-gen --testdata DIR PROBLEM\n"
+           "       instance-gen --package DIR PROBLEM [--format legacy|2025-09] [--time-limit S]\n"
            "       instance-gen --list | --help | --version\n"
            "\n"
            "Prints one well-formed instance of PROBLEM on standard output. PROBLEM is a problem\n"
@@ -54,6 +58,10 @@ std::string help()
            "  --version       the version\n"
            "  --testdata DIR  write PROBLEM's fixed test set (solver-judge's) as judge-ready data:\n"
            "                  DIR/sample/, DIR/secret/: .in, .ans (the suite's answer), .desc\n"
+           "  --package DIR   write PROBLEM as a problem package for a contest system into the new\n"
+           "                  folder DIR: problem.yaml, statement, data, validators, submissions\n"
+           "  --format F      the package format's version: legacy (default) or 2025-09\n"
+           "  --time-limit S  the time limit in seconds (2025-09; default: derived by the system)\n"
            "\n"
            "Exit status: 0 when the instance is written, 1 when it cannot be written, 2 on bad\n"
            "arguments (one line \"instance-gen: <what>\" on standard error).\n"
@@ -86,6 +94,46 @@ std::string testdata_command(const cli::arguments& a, const std::string& dir)
     return testdata::write(dir, cli::parse_target(a.words[0], "problem or program")) + "\n";
 }
 
+// --package DIR PROBLEM [--format F] [--time-limit S]: the problem's package (problem_package.hpp).
+std::string package_command(const cli::arguments& a, const std::string& dir)
+{
+    if (a.words.size() != 1) {
+        throw cli::usage_error{"--package DIR takes one PROBLEM"};
+    }
+    if (a.option("seed") || a.option("size") || a.option("shape") || a.option("domain") || a.option("large") ||
+        a.option("testdata")) {
+        throw cli::usage_error{"--package writes a fixed package: no --seed, --size, --shape, --domain, --large or --testdata"};
+    }
+    if (dir.empty()) {
+        throw cli::usage_error{"--package needs a folder"};
+    }
+    const problems::target t = cli::parse_target(a.words[0], "problem");
+    if (t.program && t.program->name != t.problem->name) {
+        throw cli::usage_error{"--package takes a problem (" + std::string(t.problem->name) + "), not one of its programs"};
+    }
+    problem_package::options o;
+    if (const auto f = a.option("format")) {
+        if (*f == "2025-09") {
+            o.version = problem_package::format::v2025_09;
+        } else if (*f != "legacy") {
+            throw cli::usage_error{"--format is legacy or 2025-09"};
+        }
+    }
+    if (const auto s = a.option("time-limit")) {
+        // Seconds as a plain decimal above 0: "2", "1.5".
+        const bool decimal = !s->empty() && s->find_first_not_of("0123456789.") == std::string::npos &&
+                             std::count(s->begin(), s->end(), '.') <= 1 && s->front() != '.' && s->back() != '.';
+        if (!decimal || s->find_first_not_of("0.") == std::string::npos) {
+            throw cli::usage_error{"--time-limit is a number of seconds above 0, such as 2 or 1.5"};
+        }
+        if (o.version == problem_package::format::legacy) {
+            throw cli::usage_error{"--time-limit: the legacy format has no time limit key (use --format 2025-09)"};
+        }
+        o.time_limit = *s;
+    }
+    return problem_package::write(dir, t, o) + "\n";
+}
+
 }  // namespace
 
 namespace {
@@ -101,9 +149,13 @@ int run_tool(int argc, char** argv)
         } else if (only == "--list") {
             text = list();
         } else if (const cli::arguments a = cli::parse_arguments(
-                       argc, argv, {"seed", "size", "shape", "domain", "large", "testdata"}, {"large"});
+                       argc, argv, {"seed", "size", "shape", "domain", "large", "testdata", "package", "format", "time-limit"}, {"large"});
                    a.help) {
             text = help();
+        } else if (const auto dir = a.option("package")) {
+            text = package_command(a, *dir);
+        } else if (a.option("format") || a.option("time-limit")) {
+            throw cli::usage_error{"--format and --time-limit go with --package"};
         } else if (const auto dir = a.option("testdata")) {
             text = testdata_command(a, *dir);
         } else {

@@ -30,10 +30,16 @@
 
 #include "suite/input.hpp"
 #include "tube_check.hpp"
+#include "tube_judge.hpp"
 
 namespace {
 
-const char* const tool = "tube-check";
+using tube_judge::cannot_judge;
+using tube_judge::check_judge_answer;
+using tube_judge::read_puzzle_file;
+using tube_judge::require_open;
+
+constexpr const char* tool = tube_judge::tool;
 
 const char* const help_text =
     "usage: tube-check INPUT OUTPUT\n"
@@ -56,66 +62,6 @@ const char* const help_text =
     "\n"
     "The rules a move list must keep are in tube_sort/README.md.\n";
 
-// Thrown when a judge's form cannot judge: a file that cannot be read, a puzzle that is
-// not one, a judge's answer that is not valid, a message that cannot be written.
-struct cannot_judge {
-    std::string what;
-};
-
-// Runs a judge's form, with every failure to judge as one line on standard error and
-// `status`: a cannot_judge, a file that cannot be read (suite::read_error, the
-// contestant's moves included) and storage that runs out.
-template <class Judge>
-int judging(int status, Judge&& judge)
-{
-    std::string why;
-    try {
-        return judge();
-    } catch (const cannot_judge& e) {
-        why = e.what;
-    } catch (const suite::read_error& e) {
-        why = e.what();
-    } catch (const std::bad_alloc&) {
-        why = "out of memory";
-    }
-    std::fprintf(stderr, "%s: cannot judge: %s\n", tool, why.c_str());
-    return status;
-}
-
-// Files are read through suite::input_file, so that one that cannot be read says why.
-void require_open(const suite::input_file& f, const char* path)
-{
-    if (!f.is_open()) {
-        throw cannot_judge{std::string("cannot open ") + path + ": " + std::strerror(f.open_error())};
-    }
-}
-
-tube_check::puzzle read_puzzle_file(const char* path)
-{
-    suite::input_file in(path);
-    require_open(in, path);
-    try {
-        return tube_check::read_puzzle(in, std::string("the puzzle ") + path);
-    } catch (const suite::read_error&) {
-        throw;
-    } catch (const suite::input_error& e) {
-        throw cannot_judge{std::string("the puzzle is malformed: ") + e.what()};
-    } catch (const std::bad_alloc&) {
-        throw cannot_judge{"out of memory"};
-    }
-}
-
-// The judge's own answer must sort the puzzle: otherwise the test data is at fault.
-void check_judge_answer(const tube_check::puzzle& p, const char* path)
-{
-    suite::input_file in(path);
-    require_open(in, path);
-    const tube_check::verdict v = tube_check::check(p, in, std::string("the judge's answer ") + path);
-    if (!v.valid) {
-        throw cannot_judge{std::string("the judge's answer ") + path + " is not valid: " + v.reason};
-    }
-}
-
 int usage(const std::string& what)
 {
     std::fprintf(stderr, "%s: %s\n", tool, what.c_str());
@@ -135,7 +81,7 @@ int print_stdout(const std::string& text)
 int checker(const char* input, const char* output, const char* answer)
 {
     constexpr int accepted = 0, wrong_answer = 1, failed = 3;
-    return judging(failed, [&] {
+    return tube_judge::judging(failed, [&] {
         const tube_check::puzzle p = read_puzzle_file(input);
         check_judge_answer(p, answer);
         suite::input_file moves(output);
@@ -146,32 +92,6 @@ int checker(const char* input, const char* output, const char* answer)
             return wrong_answer;
         }
         return print_stdout("valid: " + std::to_string(v.moves) + " moves\n") == 0 ? accepted : failed;
-    });
-}
-
-// tube-check --validator INPUT ANSWER FEEDBACK_DIR [ARG...] < OUTPUT
-int validator(const char* input, const char* answer, const std::string& feedback_dir)
-{
-    constexpr int accepted = 42, wrong_answer = 43, failed = 1;
-    return judging(failed, [&] {
-        const tube_check::puzzle p = read_puzzle_file(input);
-        check_judge_answer(p, answer);
-        // Standard input through a reader that reports a failed read() (a folder, a closed
-        // descriptor), which the synchronised std::cin would show as the end of input.
-        suite::fd_reader standard_input(STDIN_FILENO);
-        std::istream moves(&standard_input);
-        const tube_check::verdict v = tube_check::check(p, moves, "standard input");
-        const std::string message = v.valid ? "valid: " + std::to_string(v.moves) + " moves\n" : v.reason + "\n";
-        const std::string path = feedback_dir + "/judgemessage.txt";
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        if (f == nullptr) {
-            throw cannot_judge{"cannot write " + path + ": " + std::strerror(errno)};
-        }
-        const bool written = std::fwrite(message.data(), 1, message.size(), f) == message.size();
-        if (std::fclose(f) != 0 || !written) {
-            throw cannot_judge{"cannot write " + path + ": " + std::strerror(errno)};
-        }
-        return v.valid ? accepted : wrong_answer;
     });
 }
 
@@ -195,7 +115,7 @@ int main(int argc, char** argv)
         if (args.size() < 4) {
             return usage("--validator needs INPUT ANSWER FEEDBACK_DIR (see --help)");
         }
-        return validator(argv[2], argv[3], argv[4]);
+        return tube_judge::validator(argv[2], argv[3], argv[4]);
     }
     for (std::string_view a : args) {
         if (a.size() > 2 && a.substr(0, 2) == "--") {

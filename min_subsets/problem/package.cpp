@@ -86,6 +86,8 @@ const problems::package& package()
                       .program_adds = "nothing: the same domain",
                       .full = {26, 0}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Smallest accepted subsets", .uuid = "64ad80b0-f290-4924-bca6-1caa711e65ad"},
     });
     return p;
 }

@@ -140,6 +140,8 @@ const problems::package& package()
                       .program_adds = "odd n",
                       .full = {200000, 0}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Quadrant split", .uuid = "fa4f7c93-b075-4694-ae0a-672060057df3"},
     });
     return p;
 }

@@ -198,6 +198,8 @@ const problems::package& package()
                       .program_adds = "spare cells, empty ranges, other kinds and operators",
                       .full = {200000, 50000}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Range XOR sums", .uuid = "d8338739-c2e1-400f-af2f-4a8b7924be53"},
     });
     return p;
 }

@@ -76,6 +76,8 @@ const problems::package& package()
                       .program_adds = "n ≤ 0",
                       .full = {1000000, 1000000}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Ring walk", .uuid = "f1e98a67-0504-40c8-ac8b-898f2a46644a"},
     });
     return p;
 }

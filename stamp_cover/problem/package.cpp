@@ -76,6 +76,8 @@ const problems::package& package()
                       .program_adds = "grids without cells: n ≤ 0 or m ≤ 0",
                       .full = {max_side, max_side}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Stamp cover", .uuid = "a472b030-7596-4e6d-892a-f0858a615804"},
     });
     return p;
 }

@@ -89,6 +89,8 @@ const problems::package& package()
                       .program_adds = "nothing: the same domain",
                       .full = {200000, 0}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Tube sort", .uuid = "c90920f1-84a1-4ea6-a6de-465bb4159436"},
     });
     return p;
 }

@@ -145,6 +145,8 @@ const problems::package& package()
                       .program_adds = "W ≤ 0, L ≤ 0, zero and negative values",
                       .full = {1000000, 0}},
         .hooks = hooks,
+        // The problem as its package names it; the uuid is fixed for good.
+        .contest = {.title = "Window sums", .uuid = "aa40b749-9bd3-402c-85f6-61c11e609f4b"},
     });
     return p;
 }
