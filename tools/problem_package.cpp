@@ -31,42 +31,40 @@ constexpr std::string_view authors = "The solver suite authors";
 constexpr std::string_view source = "solver-suite";
 constexpr std::string_view licence = "cc by";
 
-// The room's solutions that are no solution of the problem on their own, or whose fault
-// the package's data does not show, and those whose verdict is not their folder's: a
-// planted fault that reads a program's output ("rangexor-c | this") is a filter, not a
-// submission.
+// The room's solutions whose folder is not the one their kind says (solutions/reference:
+// accepted, wrong: wrong_answer, slow: time_limit_exceeded): a planted fault that reads a
+// program's output ("rangexor-c | this") is a filter, not a submission; one whose fault
+// shows only outside the statement gets the package's data right and is left out; one
+// that is also too slow on the full-size tests is a time_limit_exceeded submission that
+// may answer wrongly too (the legacy folder's rule; for 2025-09 submissions.yaml says so).
 struct solution_rule {
-    std::string_view file;      // "range_xor/solutions/wrong/rangexor_sum_int32.cpp"
-    std::string_view verdict;   // the submissions/ folder, or empty to leave it out
+    std::string_view file;        // "range_xor/solutions/wrong/rangexor_sum_int32.cpp"
+    std::string_view folder;      // its submissions/ folder; empty: left out
+    std::string_view permitted;   // the verdicts it may get, where its folder's default is not it
 };
 const solution_rule solution_rules[] = {
-    {"range_xor/solutions/wrong/rangexor_sum_int32.cpp", ""},         // reads rangexor-c's output
-    {"range_xor/solutions/wrong/rangexor_no_spare_cells.cpp", ""},    // spare cells are outside the statement
-    {"range_xor/solutions/wrong/rangexor_stack_array.cpp", "run_time_error"},
-    {"tube_sort/solutions/wrong/tube_two_wasted_moves.cpp", ""},      // reads tube-sort's output
-    {"tube_sort/solutions/wrong/tube_wrong_last_target.cpp", ""},     // reads tube-sort's output
+    {"range_xor/solutions/wrong/rangexor_sum_int32.cpp", "", ""},         // reads rangexor-c's output
+    {"range_xor/solutions/wrong/rangexor_no_spare_cells.cpp", "", ""},    // spare cells are outside the statement
+    {"range_xor/solutions/wrong/rangexor_stack_array.cpp", "run_time_error", ""},
+    {"quadrant_split/solutions/wrong/quadsplit_counts_corners.cpp", "time_limit_exceeded", "AC, WA, TLE"},   // cubic
+    {"window_sum/solutions/wrong/minwindow_wide_window.cpp", "time_limit_exceeded", "AC, WA, TLE"},
+    {"tube_sort/solutions/wrong/tube_two_wasted_moves.cpp", "", ""},      // reads tube-sort's output
+    {"tube_sort/solutions/wrong/tube_wrong_last_target.cpp", "", ""},     // reads tube-sort's output
 };
 
-// The verdict folder of a room's solution (solutions/<kind>/<file>): reference ones are
-// accepted, wrong ones wrong_answer, slow ones time_limit_exceeded, unless a rule says
-// otherwise; empty: not a submission.
-std::string_view verdict_of(std::string_view key, std::string_view kind)
+// The rule of a room's solution (solutions/<kind>/<file>).
+solution_rule rule_of(std::string_view key, std::string_view kind)
 {
     for (const solution_rule& r : solution_rules) {
         if (r.file == key) {
-            return r.verdict;
+            return r;
         }
     }
-    if (kind == "reference") {
-        return "accepted";
-    }
-    if (kind == "wrong") {
-        return "wrong_answer";
-    }
-    if (kind == "slow") {
-        return "time_limit_exceeded";
-    }
-    return {};
+    const std::string_view folder = kind == "reference" ? "accepted"
+                                    : kind == "wrong"   ? "wrong_answer"
+                                    : kind == "slow"    ? "time_limit_exceeded"
+                                                        : "";
+    return {key, folder, ""};
 }
 
 std::string_view embedded(std::string_view key)
@@ -345,7 +343,8 @@ std::string with_token(std::string_view text, std::size_t line, std::size_t toke
 
 // The inputs of the package that the statement refuses: the room's examples that show a
 // program's own edges, the layout faults of a valid input `base`, and every limit broken
-// at the first token whose refusal names that limit.
+// at the first token whose refusal names that limit. Each keeps the text rules of a
+// package's files (LF line ends, a final newline), which the validator's own tests cover.
 std::vector<bad_case> invalid_inputs(const problems::target& program, std::string_view room, const std::string& base)
 {
     using problems::domain;
@@ -363,14 +362,6 @@ std::vector<bad_case> invalid_inputs(const problems::target& program, std::strin
     const std::string first_token = first_line.substr(0, first_line.find(' '));
     std::vector<bad_case> layout = {
         {"empty", ""},
-        {"no-final-newline", base.substr(0, base.size() - 1)},
-        {"crlf-line-ends", [&] {
-             std::string s;
-             for (const char c : base) {
-                 s += c == '\n' ? std::string("\r\n") : std::string(1, c);
-             }
-             return s;
-         }()},
         {"space-at-line-end", first_line + " " + rest},
         {"space-at-line-start", " " + base},
         {"tab-for-space", first_line.find(' ') == std::string::npos
@@ -687,17 +678,27 @@ std::string write(const std::string& dir, const problems::target& t, const optio
     files["submissions/accepted/" + std::string(program.name()) + ".cpp"] =
         std::string(embedded("program/" + std::string(program.name())));
     const std::string prefix = room + "/solutions/";
+    std::string expectations;   // submissions.yaml
     for (const package_sources::file& f : package_sources::files()) {
         if (f.key.substr(0, prefix.size()) != prefix) {
             continue;
         }
         const std::string_view rest = f.key.substr(prefix.size());
         const std::string_view kind = rest.substr(0, rest.find('/'));
-        const std::string_view verdict = verdict_of(f.key, kind);
-        if (!verdict.empty()) {
-            files["submissions/" + std::string(verdict) + "/" + std::string(rest.substr(rest.find('/') + 1))] =
-                std::string(f.text);
+        const solution_rule r = rule_of(f.key, kind);
+        if (r.folder.empty()) {
+            continue;
         }
+        const std::string path = std::string(r.folder) + "/" + std::string(rest.substr(rest.find('/') + 1));
+        files["submissions/" + path] = std::string(f.text);
+        if (!legacy && !r.permitted.empty()) {
+            expectations += path + ":\n  permitted: [" + std::string(r.permitted) + "]\n  required: [TLE]\n";
+        }
+    }
+    if (!expectations.empty()) {
+        files["submissions/submissions.yaml"] =
+            "# Submissions whose verdicts their folder's defaults do not give: too slow on the\n"
+            "# full-size tests, and wrong on some of the others.\n" + expectations;
     }
 
     // How the data was made.
@@ -731,11 +732,13 @@ std::string write(const std::string& dir, const problems::target& t, const optio
     write_files(root, files);
     std::size_t submissions = 0;
     for (const auto& [path, text] : files) {
-        submissions += path.rfind("submissions/", 0) == 0;
+        submissions += path.rfind("submissions/", 0) == 0 && path.find('/', 12) != std::string::npos;
     }
-    return "the " + std::string(legacy ? "legacy" : "2025-09") + " package of " + problem + " in " + dir + ": " +
-           std::to_string(data.size() / 3) + " tests, " + std::to_string(k) + " invalid inputs, " +
-           std::to_string(submissions) + " submissions";
+    const auto count = [](std::size_t n, const std::string& what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    return problem + ": the " + std::string(legacy ? "legacy" : "2025-09") + " package in " + dir + ": " +
+           count(data.size() / 3, "test") + ", " + count(k, "invalid input") + ", " + count(submissions, "submission");
 }
 
 }  // namespace problem_package

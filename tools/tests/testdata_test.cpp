@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "file_tree.hpp"
 #include "support.hpp"
 #include "tool_run.hpp"
 #include "toolkit/problems.hpp"
@@ -23,26 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Every file below `dir`, by its path from `dir`, with its bytes.
-std::vector<std::pair<std::string, std::string>> tree(const fs::path& dir)
-{
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) {
-        if (e.is_regular_file()) {
-            files.emplace_back(fs::relative(e.path(), dir).string(), read_file(e.path()));
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using file_tree::read_file;
+using file_tree::tree;
 
 struct data_case {
     const char* problem;
