@@ -577,6 +577,11 @@ std::string write(const std::string& dir, const problems::target& t, const optio
     const bool legacy = o.version == format::legacy;
     const fs::path root(dir);
 
+    const std::string tex_key = room + "/statement.tex";
+    if (legacy && !has_embedded(tex_key)) {
+        throw failure{"this instance-gen was built without pandoc, so it has no LaTeX statement: "
+                      "use --format 2025-09"};
+    }
     std::error_code ec;
     if (fs::exists(root, ec) && !(fs::is_directory(root, ec) && fs::is_empty(root, ec))) {
         throw failure{dir + " is not an empty folder: a package is written into a new one"};
@@ -616,11 +621,6 @@ std::string write(const std::string& dir, const problems::target& t, const optio
     const bool custom_output = program.program->checker != nullptr;
     files["problem.yaml"] = yaml(pkg, o, custom_output);
     if (legacy) {
-        const std::string tex_key = room + "/statement.tex";
-        if (!has_embedded(tex_key)) {
-            throw failure{"this instance-gen was built without pandoc, so it has no LaTeX statement: "
-                          "use --format 2025-09"};
-        }
         files["problem_statement/problem.en.tex"] =
             "\\problemname{" + std::string(pkg.contest.title) + "}\n\n" + statement(embedded(tex_key), limits, true);
     } else {
@@ -715,13 +715,10 @@ std::string write(const std::string& dir, const problems::target& t, const optio
         }
         const std::string test = name.substr(0, name.size() - 5);
         const std::size_t made = text.find("made by: ");
-        std::string how = made == std::string::npos ? text.substr(0, text.find(':')) : "`" + text.substr(made + 9);
-        while (!how.empty() && how.back() == '\n') {
-            how.pop_back();
-        }
-        if (made != std::string::npos) {
-            how += "`";
-        }
+        // The command, up to what the .desc says after it; a sample's origin.
+        std::string how = made == std::string::npos
+                              ? text.substr(0, text.find(':'))
+                              : "`" + text.substr(made + 9, text.find_first_of(";\n", made + 9) - made - 9) + "`";
         gen += "| " + test + " | " + how + " |\n";
     }
     gen += "\nThe inputs of `data/invalid_input` are made by `instance-gen --package` from\n"
