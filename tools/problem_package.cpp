@@ -343,8 +343,8 @@ std::string with_token(std::string_view text, std::size_t line, std::size_t toke
 
 // The inputs of the package that the statement refuses: the room's examples that show a
 // program's own edges, the layout faults of a valid input `base`, and every limit broken
-// at the first token whose refusal names that limit. Each keeps the text rules of a
-// package's files (LF line ends, a final newline), which the validator's own tests cover.
+// at the first token whose refusal names that limit. (The text rules of a package's files
+// do not hold for these: some break them on purpose.)
 std::vector<bad_case> invalid_inputs(const problems::target& program, std::string_view room, const std::string& base)
 {
     using problems::domain;
@@ -362,6 +362,14 @@ std::vector<bad_case> invalid_inputs(const problems::target& program, std::strin
     const std::string first_token = first_line.substr(0, first_line.find(' '));
     std::vector<bad_case> layout = {
         {"empty", ""},
+        {"no-final-newline", base.substr(0, base.size() - 1)},
+        {"crlf-line-ends", [&] {
+             std::string s;
+             for (const char c : base) {
+                 s += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             }
+             return s;
+         }()},
         {"space-at-line-end", first_line + " " + rest},
         {"space-at-line-start", " " + base},
         {"tab-for-space", first_line.find(' ') == std::string::npos

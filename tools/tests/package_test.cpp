@@ -118,7 +118,10 @@ TEST_P(Package, BothVersionsTheSameBytesTwiceInTheTextRules)
         EXPECT_TRUE(files == tree(second)) << problem << " " << format << ": two runs differ";
         std::set<std::string> folders;
         for (const auto& [path, text] : files) {
-            EXPECT_EQ(text_fault(text), "") << format << " " << path;
+            // Inputs the validator must refuse may break the text rules on purpose.
+            if (path.rfind("data/invalid_input/", 0) != 0 || path.substr(path.size() - 3) != ".in") {
+                EXPECT_EQ(text_fault(text), "") << format << " " << path;
+            }
             EXPECT_TRUE(std::regex_match(fs::path(path).filename().string(), std::regex("[A-Za-z0-9_][A-Za-z0-9_.-]*")))
                 << path;
             EXPECT_EQ(text.find(s.path.string()), std::string::npos) << path << " holds the folder's path";
@@ -183,10 +186,11 @@ TEST_P(Package, ValidatorsBuildAloneAndJudgeTheData)
     }
     EXPECT_GT(valid, 5u);
     EXPECT_GT(invalid, 5u);
-    const std::string first = inputs.front().second;
-    inputs.push_back({"no final newline", first.substr(0, first.size() - 1)});
-    inputs.push_back({"CRLF", std::regex_replace(first, std::regex("\n"), "\r\n")});
-    inputs.push_back({"NUL", first + std::string(1, '\0')});
+    const auto sample = std::find_if(inputs.begin(), inputs.end(), [](const auto& i) { return i.first.rfind("sample/", 0) == 0; });
+    ASSERT_NE(sample, inputs.end());
+    const std::string first = sample->second;
+    inputs.push_back({"a NUL after the input", first + std::string(1, '\0')});
+    inputs.push_back({"a NUL in the first line", std::string(1, '\0') + first});
     for (const auto& [name, text] : inputs) {
         const int status = run_validator(validator, text);
         const support::run_result suite = support::run_process({support::program_path("solver-validate"), problem}, text);
