@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "suite/utf8.hpp"
 #include "toolkit/answers.hpp"
 
 // The page's style sheet and script (toolkit/report_page/), embedded by the build
@@ -19,32 +20,9 @@ namespace {
 // The length of the well-formed UTF-8 sequence of a printable character at text[i], or 0.
 std::size_t utf8_at(std::string_view text, std::size_t i)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2, code = lead & 0x1fu;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3, code = lead & 0x0fu;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4, code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xc0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3fu);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= least[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+    const suite::utf8_char c = suite::utf8_at(text, i);
     // C1 controls and the line and paragraph separators are shown as bytes as well.
-    return valid && code > 0x9f && code != 0x2028 && code != 0x2029 ? length : 0;
+    return c.code > 0x9f && c.code != 0x2028 && c.code != 0x2029 ? c.length : 0;
 }
 
 std::string number(double v, int decimals)

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "suite/input.hpp"
+#include "suite/utf8.hpp"
 
 namespace tube_check {
 
@@ -89,31 +90,8 @@ inline bool blank_in_line(int ch) { return ch == ' ' || ch == '\t' || ch == '\r'
 // 0 when it is not.
 inline std::size_t printable_utf8(std::string_view text, std::size_t i)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2, code = lead & 0x1fu;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3, code = lead & 0x0fu;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4, code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xc0u) != 0x80u) {
-            return 0;
-        }
-        code = (code << 6) | (byte(i + k) & 0x3fu);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid = code >= least[length] && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
-    return valid && code > 0x9f ? length : 0;
+    const suite::utf8_char c = suite::utf8_at(text, i);
+    return c.code > 0x9f ? c.length : 0;
 }
 
 // `text` as it can be shown on a terminal or in a judge's message: printable ASCII and
