@@ -273,8 +273,8 @@ std::string on_path(const std::string& name)
         const auto colon = dirs.find(':', at);
         const std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
         at = colon == std::string::npos ? dirs.size() + 1 : colon + 1;
-        if (dir.empty() || dir[0] != '/') {
-            continue;
+        if (dir.empty() || dir[0] != '/' || dir.find('=') != std::string::npos) {
+            continue;   // a relative folder, or one env would read as an assignment
         }
         const std::string candidate = dir + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) {
@@ -1487,6 +1487,12 @@ void package_reader::check_inputs()
             valid.push_back(&t);
         }
     }
+    // Each input that fails has its line; those that hold share one.
+    std::string names;
+    for (const program* v : validators) {
+        names += (names.empty() ? "" : ", ") + v->path;
+    }
+    std::size_t bad = 0;
     for (const test_case* t : valid) {
         std::vector<std::string> refusals, errors;
         run_all(t->in, refusals, errors);
@@ -1494,11 +1500,13 @@ void package_reader::check_inputs()
             log_.fail("input: " + t->in + ": " + shown_name(errors.front()));
         } else if (!refusals.empty()) {
             log_.fail("input: " + t->in + ": input validator " + shown_name(refusals.front()));
-        } else {
-            log_.ok("input: " + t->in + " is valid (" + std::to_string(validators.size()) + " validator" +
-                    (validators.size() == 1 ? "" : "s") + ")");
         }
+        bad += !errors.empty() || !refusals.empty();
     }
+    if (bad == 0) {
+        log_.ok("input: all " + std::to_string(valid.size()) + " inputs of data/ are valid for " + names);
+    }
+    bad = 0;
     for (const test_case& t : invalid_inputs_) {
         std::vector<std::string> refusals, errors;
         run_all(t.in, refusals, errors);
@@ -1506,9 +1514,11 @@ void package_reader::check_inputs()
             log_.fail("invalid input: " + t.in + ": " + shown_name(errors.front()));
         } else if (refusals.empty()) {
             log_.fail("invalid input: " + t.in + " is accepted by every input validator");
-        } else {
-            log_.ok("invalid input: " + t.in + " is refused: " + shown_name(refusals.front()));
         }
+        bad += !errors.empty() || refusals.empty();
+    }
+    if (bad == 0 && !invalid_inputs_.empty()) {
+        log_.ok("invalid input: all " + std::to_string(invalid_inputs_.size()) + " inputs of data/invalid_input are refused");
     }
 }
 
@@ -1625,29 +1635,39 @@ void package_reader::check_answers()
         log_.fail("answers: " + who + " is not built, so no answer is checked");
         return;
     }
+    // Each answer or output that fails has its line; those that hold share one per group.
+    std::size_t bad = 0;
     for (const test_case& t : tests_) {
         const auto ans = read(t.ans);
         const output_check c = ans ? check_output(t, *ans) : output_check{'E', "cannot be read", ""};
-        if (c.verdict == 'A') {
-            log_.ok("answer: " + t.ans + " is accepted by " + who);
-        } else {
+        if (c.verdict != 'A') {
             log_.fail("answer: " + t.ans + " is not accepted by " + who + ": " + shown_name(c.message));
+            ++bad;
         }
+    }
+    if (bad == 0) {
+        log_.ok("answer: all " + std::to_string(tests_.size()) + " answers of data/sample and data/secret are accepted by " +
+                who);
     }
     for (const auto* list : {&valid_outputs_, &invalid_outputs_}) {
         const bool want = list == &valid_outputs_;
+        bad = 0;
         for (const test_case& t : *list) {
             const auto out = read(t.out);
             const output_check c = out ? check_output(t, *out) : output_check{'E', "cannot be read", ""};
             const std::string what = std::string(want ? "valid output: " : "invalid output: ") + t.out;
             if (c.verdict == 'E') {
                 log_.fail(what + ": " + shown_name(c.message));
-            } else if ((c.verdict == 'A') == want) {
-                log_.ok(what + (want ? " is accepted" : " is refused") + " by " + who);
-            } else {
+            } else if ((c.verdict == 'A') != want) {
                 log_.fail(what + (want ? " is refused by " + who + ": " + shown_name(c.message)
                                        : " is accepted by " + who + ", which must refuse it"));
             }
+            bad += c.verdict == 'E' || (c.verdict == 'A') != want;
+        }
+        if (bad == 0 && !list->empty()) {
+            log_.ok(std::string(want ? "valid output: all " : "invalid output: all ") + std::to_string(list->size()) +
+                    (want ? " outputs of data/valid_output are accepted by " : " outputs of data/invalid_output are refused by ") +
+                    who);
         }
     }
 }
