@@ -130,6 +130,10 @@ files sum_package(bool legacy)
                             "limits:\n  time_multipliers:\n    ac_to_time_limit: 2.0\n    time_limit_to_tle: 1.5\n";
         f["statement/problem.en.md"] = "# Sum\n\nPrint the sum of $n$ integers.\n";
         f["output_validator/sum.cpp"] = checker_source;
+        // A submission of build and run scripts, as the 2025-09 version allows.
+        f["submissions/accepted/scripted/build"] = "#!/bin/sh\ncp sum.py built.py\n";
+        f["submissions/accepted/scripted/run"] = "#!/bin/sh\nexec python3 built.py\n";
+        f["submissions/accepted/scripted/sum.py"] = sum_py;
         f["submissions/submissions.yaml"] = "wrong_answer/first.py:\n  sample/*:\n    required: [WA]\n"
                                             "  message: \"the sum is 7, not 3\"\n";
     }
@@ -194,6 +198,9 @@ TEST(PackageVerify, CleanPackageVerifiesInBothVersions)
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         EXPECT_EQ(failing_lines(r.out), std::vector<std::string>{}) << r.out;
         EXPECT_NE(r.out.find("ok   submission: submissions/time_limit_exceeded/spin.py: "), std::string::npos) << r.out;
+        if (!legacy) {
+            EXPECT_NE(r.out.find("ok   build: submissions/accepted/scripted (build/run scripts)\n"), std::string::npos) << r.out;
+        }
         // The limit depends on the machine's speed; how it was made does not.
         EXPECT_NE(r.out.find(legacy ? " x 5, rounded up to whole seconds); limit / slowest = "
                                     : " x 2, rounded up to a multiple of 1 s); limit / slowest = "),
