@@ -309,7 +309,6 @@ public:
     explicit check_log(bool shown) : shown_(shown) {}
     void ok(const std::string& what) { line(true, what); }
     void fail(const std::string& what) { line(false, what); }
-    void check(bool good, const std::string& what) { line(good, what); }
     int total() const { return total_; }
     int failed() const { return failed_; }
     const std::string& first_failure() const { return first_; }
