@@ -6,7 +6,7 @@
 //
 // Usage: solver-stress PROGRAM CANDIDATE [--cases N] [--seed S] [--size K[,K2]]
 //                      [--shape NAME] [--exact] [--fewest] [--timeout SECONDS]
-//                      [--shrink-runs N] [--jobs N] [--save DIR] [--json]
+//                      [--shrink-runs N] [--jobs N] [--save DIR] [--report FILE.html] [--json]
 // PROGRAM is a program of the suite, found beside solver-stress or given by its path.
 // CANDIDATE is one command line, run by /bin/sh, that reads an instance on standard
 // input; instance data only ever reaches it on standard input. Where PROGRAM's answers
@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@
 #include "toolkit/reports.hpp"
 #include "toolkit/shrinker.hpp"
 #include "tools/stress_cases.hpp"
+#include "tools/stress_report.hpp"
 
 #ifndef SUITE_VERSION
 #define SUITE_VERSION "unknown"
@@ -78,8 +80,8 @@ std::string help()
            "shrunk while it still fails and reported with both answers and a command reproducing it.\n"
            "  PROGRAM            a program of the suite (found beside solver-stress) or its path\n"
            "  CANDIDATE          one command line for /bin/sh, e.g. ./mine or 'python3 mine.py'\n"
-           "  --cases N          how many instances to try (default 1000; 1 in 25 at the full size;\n"
-           "                     a domain of at most N instances is enumerated instead)\n"
+           "  --cases N          instances to try (default 1000, 1 in 25 at full size; a domain of\n"
+           "                     at most N instances is enumerated)\n"
            "  --seed S           seed of the run (default 1)\n"
            "  --size K[,K2]      largest size of the random cases (default: per problem)\n"
            "  --shape NAME       only instances of this shape (instance-gen --list lists them)\n"
@@ -91,7 +93,7 @@ std::string help()
            "  --shrink-runs N    most candidate runs the shrinker makes (default 500)\n"
            "  --jobs N           cases run at once (default: the processors available)\n"
            "  --save DIR         write the case to DIR: case.in, expected.out, got.out, reproduce.sh\n"
-           "  --json             one JSON report on standard output instead of the text one\n"
+           "  --report FILE.html also the case as one web page (--json: the report as JSON instead)\n"
 
            "Exit status: 0 no difference, 1 a failure found, 2 bad arguments or a comparison that\n"
            "cannot run (PROGRAM fails, the candidate fails on every instance before reading it).\n"
@@ -114,8 +116,8 @@ settings parse(int argc, char** argv, request& what)
 {
     const cli::arguments a = cli::parse_arguments(
         argc, argv,
-        {"cases", "seed", "size", "shape", "timeout", "shrink-runs", "jobs", "save", "domain", "exact", "fewest", "json",
-         "version"},
+        {"cases", "seed", "size", "shape", "timeout", "shrink-runs", "jobs", "save", "report", "domain", "exact", "fewest",
+         "json", "version"},
         {"exact", "fewest", "json", "version"});
     what = a.help ? request::help : a.option("version") ? request::version : request::run;
     if (what != request::run) {
@@ -178,6 +180,15 @@ settings parse(int argc, char** argv, request& what)
             throw cli::usage_error{"--save needs a folder"};
         }
         s.save_dir = *v;
+    }
+    if (const auto v = a.option("report")) {
+        // Refused before the cases run, not after.
+        const std::string folder = std::filesystem::path(*v).parent_path().string();
+        std::error_code error;
+        if (v->empty() || (!folder.empty() && !std::filesystem::is_directory(folder, error))) {
+            throw cli::usage_error{v->empty() ? "--report needs a file name" : "--report: there is no folder " + folder.substr(0, 200)};
+        }
+        s.report_path = *v;
     }
     return s;
 }
@@ -386,6 +397,19 @@ report_text report(const settings& s, const failure& f, const std::string& insta
     const std::string reproduce = instance.size() > shown_limit
                                       ? "sh -c " + reports::shell_quote(s.candidate) + " < " + reports::shell_quote(folder + "/case.in")
                                       : "printf '" + reports::printf_format(instance) + "' | sh -c " + reports::shell_quote(s.candidate);
+    if (!s.report_path.empty()) {
+        const stress_report::facts x{facts.plan.number, origin(s, facts.plan),
+                                     "from " + std::to_string(facts.original_bytes) + " to " + std::to_string(instance.size()) +
+                                         " bytes in " + std::to_string(facts.runs) + " candidate runs",
+                                     reproduce, folder};
+        try {
+            support::staged_files page;
+            page.add(s.report_path, stress_report::page(s, f, instance, x, s.report_path), 0644);
+            page.commit();
+        } catch (const support::write_error& e) {
+            throw cannot_compare{e.what()};
+        }
+    }
     report_text r;
     const auto& ref = f.reference;
     const auto& cand = f.candidate;

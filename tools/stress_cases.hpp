@@ -37,6 +37,7 @@ struct settings {
     bool json = false;
     unsigned jobs = 1;
     std::string save_dir;
+    std::string report_path;   // --report FILE.html (stress_report.hpp)
     problems::domain domain = problems::domain::statement;
     bool size_given = false;
 };

@@ -137,6 +137,25 @@ TEST(JudgeReport, TubeSortWrongAnswerIsDrawnAtItsImpossibleMove)
     EXPECT_NE(html.find("is impossible"), std::string::npos);
 }
 
+// solver-stress --report: its one failing case, shrunk, drawn where it is a tube-sort
+// answer, with links to the saved case.
+TEST(JudgeReport, StressReportDrawsItsFailingCase)
+{
+    const fakes::folder dir("stress_report");
+    const std::string page = dir / "case.html";
+    const std::string swapped = bin("tube-sort") + " | awk 'NR == 5 { print $2, $1; next } { print }'";
+    const support::run_result r = tool_run::run(
+        "solver-stress", {"tube-sort", swapped, "--cases", "50", "--report", page, "--save", dir / "case"});
+    ASSERT_EQ(r.status, 1) << r.err;
+    const std::string html = read(page);
+    EXPECT_NE(html.find("<title>solver-stress: "), std::string::npos);
+    EXPECT_EQ(count(html, "<div class=\"stepper\">"), 1u);
+    EXPECT_EQ(count(html, "class=\"move impossible\""), 1u);
+    EXPECT_NE(html.find("<a href=\"case/case.in\">case.in</a>"), std::string::npos);
+    EXPECT_TRUE(tool_run::usage_error("solver-stress", tool_run::run("solver-stress", {"tube-sort", "cat", "--report",
+                                                                                        dir / "none/case.html"})));
+}
+
 TEST(JudgeReport, BadArgumentsAreUsageErrors)
 {
     const fakes::folder dir("judge_report_usage");
