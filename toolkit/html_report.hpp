@@ -36,7 +36,7 @@ struct table {
     std::vector<std::string> head;
     std::vector<bool> numeric;            // per column: sorted as numbers
     std::vector<std::vector<cell>> rows;
-    std::vector<std::string> row_class;   // per row, e.g. "verdict-WA" (may be empty)
+    std::vector<std::string> row_class;   // per row, e.g. "row-WA" (may be empty)
 };
 
 // One line of a log-log plot: its points (x, y > 0), those that are only lower bounds

@@ -51,7 +51,7 @@ html_report::table verdict_table(const run& r)
                           {fixed(row.limit, 2), row.limit},
                           {row.ratio ? (over ? ">" : "") + fixed(*row.ratio, 2) : "-", row.ratio.value_or(-1)},
                           {fixed(static_cast<double>(row.peak_kib) / 1024, 1), static_cast<double>(row.peak_kib) / 1024}});
-        t.row_class.push_back("verdict-" + row.verdict);
+        t.row_class.push_back("row-" + row.verdict);
     }
     return t;
 }
