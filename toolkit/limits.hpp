@@ -4,6 +4,7 @@
 // builds with any C++17 compiler.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,8 +43,28 @@ struct limit {
     std::string_view upper_is = {};   // the quantity that is the upper bound, where one is
     std::int64_t multiple_of = 1;     // 2: the quantity is even
     std::string_view one_of = {};     // the tokens it may be, blank-separated ("= ^ | &"), for a symbol
+    // The bytes each character of a word may be, for a limit on a word's characters
+    // (`counts` then says them in words): single bytes and ranges "a-z", e.g. "!-~", ".#".
+    std::string_view characters = {};
     std::string_view program = {};    // the one program the limit narrows further (empty: all of them)
 };
+
+// Whether byte `c` is one of a limit's `characters` ("!-~": a range; ".#": two bytes).
+inline bool allows(std::string_view characters, unsigned char c)
+{
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const auto low = static_cast<unsigned char>(characters[i]);
+        if (i + 2 < characters.size() && characters[i + 1] == '-') {
+            if (low <= c && c <= static_cast<unsigned char>(characters[i + 2])) {
+                return true;
+            }
+            i += 2;
+        } else if (c == low) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A bound as a statement writes it: powers of ten and two in their short forms.
 inline std::string bound_text(std::int64_t v)
@@ -63,11 +84,26 @@ inline std::string bound_text(std::int64_t v)
     return sign + std::to_string(magnitude);
 }
 
-// One limit in a line: "1 ≤ n ≤ 200000", "op one of = ^ | &".
+// One limit in a line: "1 ≤ n ≤ 200000", "op one of = ^ | &", "the cells: `.` or `#` (...)".
 inline std::string limit_text(const limit& l)
 {
     if (!l.one_of.empty()) {
         return std::string(l.name) + " one of " + std::string(l.one_of);
+    }
+    if (!l.characters.empty()) {
+        // "the cells: `.` or `#` (free or marked)", "...: `!` … `~` (printable ASCII, no blank)"
+        std::string text = std::string(l.name) + ": ";
+        const std::string_view c = l.characters;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            text += i ? " or " : "";
+            if (i + 2 < c.size() && c[i + 1] == '-') {
+                text += "`" + std::string(1, c[i]) + "` … `" + std::string(1, c[i + 2]) + "`";
+                i += 2;
+            } else {
+                text += "`" + std::string(1, c[i]) + "`";
+            }
+        }
+        return text + (l.counts.empty() ? "" : " (" + std::string(l.counts) + ")");
     }
     std::string text = (l.lower_is.empty() ? bound_text(l.lower) : std::string(l.lower_is)) + " ≤ " +
                        std::string(l.name);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -135,6 +136,31 @@ public:
             values.push_back(read(l, values.size(), name));
         }
         return values;
+    }
+
+    // Token `i` of the line read as a word whose every byte is one of the `characters` of
+    // the limit `name` (ring-walk's words, stamp-cover's rows of cells).
+    void characters(const strict_lines::line& l, std::size_t i, std::string_view name) const
+    {
+        const std::string_view t = l.token(i);
+        for (const problems::limit& lim : limits_) {
+            if (lim.name != name || lim.characters.empty()) {
+                continue;
+            }
+            for (std::size_t k = 0; k < t.size(); ++k) {
+                const auto c = static_cast<unsigned char>(t[k]);
+                if (!problems::allows(lim.characters, c)) {
+                    char shown[8];
+                    std::snprintf(shown, sizeof shown, c > 0x20 && c < 0x7f ? "`%c`" : "0x%02x", c);
+                    strict_lines::refuse(strict_lines::where(l.number(), i + 1) + ": character " +
+                                         std::to_string(k + 1) + ", " + shown + ", is not allowed (" +
+                                         problems::limit_text(lim) + ")");
+                }
+            }
+            return;
+        }
+        strict_lines::refuse(strict_lines::where(l.number(), i + 1) + ": the problem declares no limit of " +
+                             std::string(name));
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "ring_walk/problem/instances.hpp"
 #include "ring_walk/problem/oracle.hpp"
@@ -12,6 +13,9 @@ namespace ring_package {
 namespace {
 
 using problems::dims;
+
+// The bytes of the statement's words: printable ASCII, no blank.
+constexpr std::string_view word_characters = "!-~";
 
 // The oracle tries every step of the ring for every pair of the query; past this many
 // tries it would be too slow.
@@ -30,8 +34,21 @@ struct room : problems::one_program_code<ring_instances::instance, ring_instance
     }
     static dims pick_size(support::rng& g, dims limit) { return ring_instances::pick_dims(g, limit); }
     // Into the statement's limits (the package's declaration below): at least one step
-    // counts. n <= 0 is the program's edge.
-    static void to_statement(instance& in, const problems::no_facts&) { in.n = std::max<std::int64_t>(in.n, 1); }
+    // counts, and the words are printable ASCII. n <= 0 and other bytes (NUL, controls,
+    // bytes above 127) are the program's edges; each such byte becomes one of the 94
+    // printable ones, by its value.
+    static void to_statement(instance& in, const problems::no_facts&)
+    {
+        in.n = std::max<std::int64_t>(in.n, 1);
+        for (std::string* word : {&in.ring, &in.query}) {
+            for (char& c : *word) {
+                const auto b = static_cast<unsigned char>(c);
+                if (!problems::allows(word_characters, b)) {
+                    c = static_cast<char>('!' + b % 94);
+                }
+            }
+        }
+    }
     static instance make_large(support::rng& g, dims size, problems::domain, const problems::no_facts&)
     {
         return ring_instances::make(g, size, ring_instances::shape::forward);
@@ -67,13 +84,15 @@ const problems::package& package()
                    .full_for_shape = {{.shape = "one-char", .size = {1000000, 1}}},
                    .extremes = {{.shape = "forward", .size = {1000000, 1}}, {.shape = "repeats", .size = {1, 1000000}}}},
         // A contestant's statement: at least one step counts, and no more than the ring
-        // has; the words' lengths up to the full size of the stress runs.
+        // has; the words' lengths up to the full size of the stress runs, their
+        // characters printable ASCII.
         .statement = {.limits = {{.name = "n", .lower = 1, .upper = 1000000, .counts = "steps of the ring that count",
                                   .upper_is = "|s|"},
                                  {.name = "|s|", .lower = 1, .upper = 1000000, .counts = "the ring word's characters"},
-                                 {.name = "|t|", .lower = 1, .upper = 1000000, .counts = "the query word's characters"}},
-                      .rules = {"the words: any bytes but blanks"},
-                      .program_adds = "n ≤ 0",
+                                 {.name = "|t|", .lower = 1, .upper = 1000000, .counts = "the query word's characters"},
+                                 {.name = "the characters of s and t", .counts = "printable ASCII, no blank",
+                                  .characters = word_characters}},
+                      .program_adds = "n ≤ 0; any bytes but blanks in the words",
                       .full = {1000000, 1000000}},
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.

@@ -32,6 +32,13 @@ struct room : problems::one_program_code<stamp_instances::instance, stamp_instan
             in.m = std::max(in.m, 1);
             in.grid.assign(static_cast<std::size_t>(in.n), std::string(static_cast<std::size_t>(in.m), '.'));
         }
+        // Every mark the program takes (x, 0, NUL, bytes above 127, ...) marks a cell as
+        // '#' does.
+        for (std::string& row : in.grid) {
+            for (char& c : row) {
+                c = c == '.' ? '.' : '#';
+            }
+        }
     }
     static instance make_large(support::rng& g, dims size, problems::domain, const problems::no_facts&)
     {
@@ -69,11 +76,11 @@ const problems::package& package()
                    .full = {1008, 1008},
                    .extremes = {{.shape = "thin", .size = {1, 1008}}, {.shape = "thin", .size = {1008, 1}}}},
         // A contestant's statement: a grid of at least one row and one column, at most
-        // the program's table.
+        // the program's table, each cell '.' or '#'.
         .statement = {.limits = {{.name = "n", .lower = 1, .upper = max_side, .counts = "rows"},
-                                 {.name = "m", .lower = 1, .upper = max_side, .counts = "columns"}},
-                      .rules = {"cells: any byte but blanks, `.` free"},
-                      .program_adds = "grids without cells: n ≤ 0 or m ≤ 0",
+                                 {.name = "m", .lower = 1, .upper = max_side, .counts = "columns"},
+                                 {.name = "the cells", .counts = "free or marked", .characters = ".#"}},
+                      .program_adds = "grids without cells: n ≤ 0 or m ≤ 0; any byte but blanks as a mark",
                       .full = {max_side, max_side}},
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.

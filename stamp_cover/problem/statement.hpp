@@ -1,6 +1,6 @@
 // Stamp-cover's statement validator: the exact layout of an input as the problem states
 // it, with every limit the package declares. The lines: "n m", then n rows of m cells
-// each, written together as one token (any bytes but blanks; '.' is a free cell).
+// each, written together as one token ('.' a free cell, '#' a marked one).
 #pragma once
 
 #include <optional>
@@ -24,6 +24,7 @@ inline std::optional<std::string> fault(std::string_view text, const std::vector
                 strict_lines::refuse(strict_lines::where(row.number(), 1) + ": a row of " +
                                      std::to_string(row.token(0).size()) + " cells (m = " + std::to_string(m) + ")");
             }
+            q.characters(row, 0, "the cells");
         }
     });
 }

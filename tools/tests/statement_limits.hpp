@@ -119,14 +119,19 @@ inline std::optional<quantities> read(std::string_view problem, std::string_view
         if (at + 2 > t.size()) {
             return std::nullopt;
         }
-        q["|s|"].push_back(std::to_string(t[at++].size()));
-        q["|t|"].push_back(std::to_string(t[at++].size()));
+        for (const char* length : {"|s|", "|t|"}) {
+            q[length].push_back(std::to_string(t[at].size()));
+            q["the characters of s and t"].push_back(t[at++]);
+        }
     } else if (problem == "min-subsets") {
         take("n");
     } else if (problem == "stamp-cover") {
         take("n");
         take("m");
-        at = t.size();   // the cells: their rule is not a bound
+        q["the cells"];
+        while (at < t.size()) {
+            take("the cells");   // the rows
+        }
     } else {
         known = false;
         return std::nullopt;
@@ -170,6 +175,16 @@ inline std::vector<std::string> breaches(const problems::target& t, std::string_
         const std::string shown = problems::limit_text(l);
         for (std::size_t i = 0; i < it->second.size(); ++i) {
             const std::string& token = it->second[i];
+            if (!l.characters.empty()) {
+                for (const char c : token) {
+                    if (!problems::allows(l.characters, static_cast<unsigned char>(c))) {
+                        out.push_back(std::string(l.name) + ": byte " + std::to_string(static_cast<unsigned char>(c)) +
+                                      " breaks " + shown);
+                        break;
+                    }
+                }
+                continue;
+            }
             if (!l.one_of.empty()) {
                 if ((" " + std::string(l.one_of) + " ").find(" " + token + " ") == std::string::npos) {
                     out.push_back(std::string(l.name) + " = " + token + " breaks " + shown);

@@ -127,6 +127,8 @@ const std::vector<fault_row>& statement_faults()
         {"ring-walk", "a tab in a word", "3\nab\tc\nab\n", "line 2, token 1: a tab"},
         {"ring-walk", "an empty word", "3\nabc\n\n", "line 3: a blank line"},
         {"ring-walk", "no query word", "3\nabc\n", "line 3: missing"},
+        {"ring-walk", "a control byte in a word", "1\nab\x01\nab\n", "line 2, token 1: character 3, 0x01, is not allowed"},
+        {"ring-walk", "a byte above 127", "1\nab\nb\xff\n", "line 3, token 1: character 2, 0xff, is not allowed"},
         // min-subsets.
         {"min-subsets", "n below", "-1\n", "line 1, token 1: n = -1 is below 0"},
         {"min-subsets", "n above", "27\n", "line 1, token 1: n = 27 is above 26"},
@@ -143,6 +145,8 @@ const std::vector<fault_row>& statement_faults()
         {"stamp-cover", "a tab among the cells", "2 3\n.\t.\n##.\n", "line 2, token 1: a tab"},
         {"stamp-cover", "a CR among the cells", "2 3\n.#.\r\n##.\n", "line 2, token 1: a carriage return at the line end"},
         {"stamp-cover", "a missing row", "2 3\n.#.\n", "line 3: missing"},
+        {"stamp-cover", "a mark other than #", "2 3\n.#.\n#x.\n", "line 3, token 1: character 2, `x`, is not allowed"},
+        {"stamp-cover", "a NUL mark", std::string("1 2\n.\0\n", 7), "line 2, token 1: character 2, 0x00, is not allowed"},
     };
     return rows;
 }
@@ -175,11 +179,11 @@ TEST(ValidateStatement, AcceptsTheEdgesOfEveryLimit)
         {"tube-sort", "0\n"},
         {"tube-sort", "2\n1 2\n2 1\n"},
         {"ring-walk", "3\nabc\nabca\n"},
-        {"ring-walk", "1\n\x01\xff\n\x01\n"},
+        {"ring-walk", "1\n!~\n~\n"},
         {"min-subsets", "0\n"},
         {"min-subsets", "26\n"},
         {"stamp-cover", "1 1\n#\n"},
-        {"stamp-cover", "2 3\n.#.\n#x.\n"},
+        {"stamp-cover", "2 3\n.#.\n##.\n"},
     };
     for (const auto& [name, text] : rows) {
         const auto why = problems::input_fault(target(name), domain::statement, text);
