@@ -132,7 +132,7 @@ std::string size_text(const problem_info& p, dims d)
     return std::to_string(d.first) + (p.two_sizes ? "," + std::to_string(d.second) : "");
 }
 
-std::vector<test_spec> test_set(const target& program)
+std::vector<test_spec> test_set(const target& program, domain d)
 {
     const problem_info& p = *program.problem;
     const test_recipe& r = recipe(p);
@@ -149,7 +149,8 @@ std::vector<test_spec> test_set(const target& program)
         const bool excluded = std::any_of(r.samples_not_for.begin(), r.samples_not_for.end(), [&](const example_for& x) {
             return x.program == program.name() && x.example == e.stem;
         });
-        if (e.room != room || !e.runs_on(program.name()) || excluded) {
+        if (e.room != room || !e.runs_on(program.name()) || excluded ||
+            (d == domain::statement && input_fault(program, domain::statement, e.text))) {
             continue;
         }
         test_spec t;
@@ -161,7 +162,9 @@ std::vector<test_spec> test_set(const target& program)
         tests.push_back(std::move(t));
     }
 
-    const dims top = largest(program);
+    // The statement domain's tests are at most its full size (range-XOR's queries at most
+    // 50000), and named by the size they are made at.
+    const dims top = d == domain::statement ? full_size(program) : largest(program);
     dims full = capped(r.full, top);
     for (const size_for& f : r.full_for) {
         if (f.name == program.name()) {
@@ -175,6 +178,7 @@ std::vector<test_spec> test_set(const target& program)
         t.shape = shape_index(p, shape).value();   // recipe_faults has found every shape
         t.size = capped(size, top);
         t.seed = ++k;
+        t.from = d;
         t.name = "secret/" + two_digits(k) + "-" + std::string(shape) + "-" + size_name(p, t.size);
         tests.push_back(std::move(t));
     };
@@ -201,13 +205,14 @@ std::string test_input(const target& program, const test_spec& test)
     if (test.example) {
         return std::string(test.example->text);
     }
-    return generate(program, test.seed, test.size, test.shape);
+    return generate(program, test.seed, test.size, test.shape, test.from);
 }
 
 std::string generator_command(const target& program, const test_spec& test)
 {
     return "instance-gen " + std::string(program.name()) + " --seed " + std::to_string(test.seed) + " --size " +
-           size_text(*program.problem, test.size) + " --shape " + std::string(shapes(*program.problem)[test.shape].name);
+           size_text(*program.problem, test.size) + " --shape " + std::string(shapes(*program.problem)[test.shape].name) +
+           (test.from == domain::statement ? " --domain statement" : "");
 }
 
 std::string describe(const target& program, const test_spec& test)

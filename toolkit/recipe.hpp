@@ -2,8 +2,11 @@
 // instance-gen --testdata writes out as judge-ready data: the room's examples as sample
 // tests, then generated secret tests from the problem's recipe — small edge cases,
 // every shape at the full size, and full-size cases with extreme dimensions. Every
-// generated test is one instance-gen command (program, shape, size, seed), so the set is
-// the same bytes on every machine.
+// generated test is one instance-gen command (program, shape, size, seed, domain), so the
+// set is the same bytes on every machine. A set is of one domain (package.hpp): the
+// statement domain's holds only inputs the statement promises (its samples are the
+// examples that keep to it, its sizes at most the statement's full size); the program
+// domain's is every example that runs on the program and the recipe's sizes as they are.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +52,8 @@ struct test_spec {
     const example_input* example = nullptr;   // sample tests
     std::size_t shape = 0;                    // generated tests
     std::uint64_t seed = 0;
+    domain from = domain::program;            // generated tests: the domain they are made in
+    std::string file;   // a test of a data folder (tools/judge_data.hpp): its .in's path
 
     std::string folder() const { return name.substr(0, name.find('/')); }
     std::string base() const { return name.substr(name.find('/') + 1); }
@@ -58,8 +63,8 @@ struct test_spec {
 // recipe's program.
 target judged_program(const target& t);
 
-// The tests of a program's set, in order (samples first).
-std::vector<test_spec> test_set(const target& program);
+// The tests of a program's set of the domain, in order (samples first).
+std::vector<test_spec> test_set(const target& program, domain d);
 
 // The instance of a test.
 std::string test_input(const target& program, const test_spec& test);

@@ -4,9 +4,10 @@
 // Usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME]
 //        [--domain statement|program] [--large]; --list prints
 // the problems, their programs and domains, sizes and shapes (from the registry of problem
-// packages); --help, --version; --testdata DIR PROBLEM writes a problem's judge-ready test
-// data (testdata.hpp); --package DIR PROBLEM [--format legacy|2025-09] [--time-limit S]
-// writes its package for a contest system (problem_package.hpp). PROBLEM names a problem or a program, whose own domain the
+// packages); --help, --version; --testdata DIR PROBLEM [--domain D] writes a problem's
+// judge-ready test data (testdata.hpp), of the statement domain by default, rewriting
+// only the files it wrote before; --package DIR PROBLEM [--format legacy|2025-09]
+// [--time-limit S] writes its package for a contest system (problem_package.hpp). PROBLEM names a problem or a program, whose own domain the
 // instance then keeps to; --domain statement keeps it to what the problem's statement
 // promises too, and --large makes one of the full size with extreme values (the large
 // cases of solver-stress). The same arguments give the same bytes on every
@@ -38,7 +39,7 @@ std::string help()
         names += (names.empty() ? "" : ", ") + std::string(p.name);
     }
     return "usage: instance-gen PROBLEM [--seed S] [--size K[,K2]] [--shape NAME] [--domain D] [--large]\n"
-           "       instance-gen --testdata DIR PROBLEM | --package DIR PROBLEM [--format F] [--time-limit S]\n"
+           "       instance-gen --testdata DIR PROBLEM [--domain D] | --package DIR PROBLEM [--format F] [--time-limit S]\n"
            "       instance-gen --list | --help | --version\n"
            "\n"
            "Prints one well-formed instance of PROBLEM on standard output. PROBLEM is a problem\n"
@@ -53,8 +54,8 @@ std::string help()
            "                  (also within what the problem's statement promises)\n"
            "  --large         the full size with extreme values, whatever --size and --shape say\n"
            "  --list          the problems, their programs and domains, sizes and shapes\n"
-           "  --testdata DIR  write PROBLEM's fixed test set (solver-judge's) as judge-ready data:\n"
-           "                  DIR/sample/, DIR/secret/: .in, .ans (the suite's answer), .desc\n"
+           "  --testdata DIR  write PROBLEM's fixed test set (solver-judge's; the statement domain\n"
+           "                  unless --domain program) as DIR/sample/, DIR/secret/ .in .ans .desc\n"
            "  --package DIR   write PROBLEM's package for a contest system into DIR (new or empty)\n"
            "  --format F      legacy (default) or 2025-09; --time-limit S: seconds, 2025-09 only\n"
            "\n"
@@ -74,19 +75,22 @@ bool write_all(const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
-// --testdata DIR PROBLEM: the problem's test set as judge-ready data (testdata.hpp).
+// --testdata DIR PROBLEM [--domain D]: the problem's test set as judge-ready data
+// (testdata.hpp), of the statement domain unless --domain program is given.
 std::string testdata_command(const cli::arguments& a, const std::string& dir)
 {
     if (a.words.size() != 1) {
         throw cli::usage_error{"--testdata DIR takes one PROBLEM"};
     }
-    if (a.option("seed") || a.option("size") || a.option("shape")) {
-        throw cli::usage_error{"--testdata writes a fixed test set: no --seed, --size or --shape"};
+    if (a.option("seed") || a.option("size") || a.option("shape") || a.option("large")) {
+        throw cli::usage_error{"--testdata writes a fixed test set: no --seed, --size, --shape or --large"};
     }
     if (dir.empty()) {
         throw cli::usage_error{"--testdata needs a folder"};
     }
-    return testdata::write(dir, cli::parse_target(a.words[0], "problem or program")) + "\n";
+    const auto domain_text = a.option("domain");
+    const problems::domain domain = domain_text ? cli::parse_domain(*domain_text) : problems::domain::statement;
+    return testdata::write(dir, cli::parse_target(a.words[0], "problem or program"), domain) + "\n";
 }
 
 // --package DIR PROBLEM [--format F] [--time-limit S]: the problem's package (problem_package.hpp).

@@ -3,13 +3,16 @@
 // candidate's time limit set from the suite program's time in the same run, and a
 // verdict per test (AC, WA, TLE, RTE, MLE), with a summary table at the end.
 //
-// Usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--tests NAME,...] [--time-limit-factor F]
-//                     [--time-limit SECONDS] [--memory-limit MB] [--exact] [--scaling]
-//                     [--scaling-shape SHAPE] [--report FILE.html] [--save-failing DIR] [--json]
-//        solver-judge PROGRAM|PROBLEM --list
+// Usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--domain D | --data DIR] [--tests NAME,...]
+//                     [--time-limit-factor F] [--time-limit SECONDS] [--memory-limit MB]
+//                     [--exact] [--scaling] [--scaling-shape SHAPE] [--report FILE.html]
+//                     [--save-failing DIR] [--json]
+//        solver-judge PROGRAM|PROBLEM --list [--domain D | --data DIR]
 //        solver-judge --verify DIR | --package DIR CANDIDATE   (problem packages: package_verify.cpp)
-// The test set is the problem's recipe (toolkit/recipe.hpp): the room's examples, small
-// edge cases, every shape at the full size and full-size extremes. CANDIDATE is one
+// The test set is the problem's recipe (toolkit/recipe.hpp) of the statement domain, or
+// with --domain program of the program's: the room's examples, small edge cases, every
+// shape at the full size and full-size extremes; --data DIR judges a data folder's tests
+// instead, each answer held to its .ans (judge_data.hpp). CANDIDATE is one
 // command line, run by /bin/sh, that reads an instance on standard input only; every
 // process it starts is ended with it (toolkit/process.hpp), and SIGINT, SIGTERM and SIGHUP
 // end them before solver-judge dies of the signal. Answers are compared token by token
@@ -31,6 +34,7 @@
 #include <unistd.h>
 
 #include "cli.hpp"
+#include "judge_data.hpp"
 #include "judge_report.hpp"
 #include "judge_scaling.hpp"
 #include "package_verify.hpp"
@@ -56,10 +60,10 @@ constexpr double suite_backstop_seconds = 600;
 
 std::string help()
 {
-    return "usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--tests NAME,...] [--time-limit-factor F]\n"
-           "         [--time-limit SECONDS] [--memory-limit MB] [--exact] [--json] [--scaling]\n"
-           "         [--scaling-shape SHAPE] [--report FILE.html] [--save-failing DIR]\n"
-           "       solver-judge PROGRAM|PROBLEM --list\n"
+    return "usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--domain D | --data DIR] [--tests NAME,...]\n"
+           "         [--time-limit-factor F] [--time-limit SECONDS] [--memory-limit MB] [--exact]\n"
+           "         [--json] [--scaling] [--scaling-shape SHAPE] [--report FILE] [--save-failing DIR]\n"
+           "       solver-judge PROGRAM|PROBLEM --list [--domain D | --data DIR]\n"
            "       solver-judge --verify DIR | --package DIR CANDIDATE   (see: --verify --help)\n"
            "\n"
            "Runs CANDIDATE, your solver, on a problem's fixed test set (examples, edge cases, every\n"
@@ -67,8 +71,9 @@ std::string help()
            "gives each test a verdict: AC, WA, TLE, RTE (bad status or a signal) or MLE. Exit status:\n"
            "0 all accepted, 1 not, 2 bad arguments or a run that cannot be judged; progress: stderr.\n"
            "\n"
-           "  CANDIDATE                one command line for /bin/sh, e.g. ./mine or 'python3 mine.py';\n"
-           "                           it reads each instance on standard input\n"
+           "  CANDIDATE                one command line for /bin/sh, e.g. ./mine or 'python3 mine.py'\n"
+           "  --domain D               statement (default: what the statement promises) or program\n"
+           "  --data DIR               the tests of DIR/sample/, DIR/secret/: NAME.in judged by NAME.ans\n"
            "  --tests NAME,...         only these tests (as --list names them, or without sample/)\n"
            "  --time-limit-factor F    limit: max(F x the suite's time, its time + 1 s); F = 2\n"
            "  --time-limit SECONDS     one fixed limit per test instead\n"
@@ -78,8 +83,7 @@ std::string help()
            "                           --scaling-shape SHAPE: on that shape (default: the first's)\n"
            "  --report FILE.html       the run as one web page; --save-failing DIR: the failing\n"
            "                           tests' inputs and answers as DIR/<test>.in, .expected, .got\n"
-           "  --json                   the report as JSON on standard output\n"
-           "  --list                   print the test set and exit\n";
+           "  --json                   the report as JSON on standard output; --list: the test set\n";
 }
 
 struct settings {
@@ -87,6 +91,8 @@ struct settings {
     std::string program_path;
     std::string candidate;
     std::vector<problems::test_spec> tests;
+    problems::domain domain = problems::domain::statement;
+    std::string data_dir;          // --data: the folder the tests are read from
     double factor = 2;
     double fixed_limit = 0;        // 0: relative to the suite's time
     std::int64_t memory_mib = 0;   // 0: none
@@ -163,13 +169,23 @@ std::vector<problems::test_spec> chosen_tests(const std::vector<problems::test_s
     return ordered;
 }
 
+// A data folder that cannot be judged is a bad argument (status 2), as a missing test is.
+std::vector<problems::test_spec> data_tests(const std::string& dir)
+{
+    try {
+        return judge_data::tests(dir);
+    } catch (const judge_data::fault& f) {
+        throw cli::usage_error{f.what};
+    }
+}
+
 settings parse(int argc, char** argv, bool& help_only, bool& version_only)
 {
     std::vector<std::string> flags;
     std::vector<char*> rest = take_flags(argc, argv, {"--json", "--list", "--exact", "--version", "--scaling"}, flags);
     const cli::arguments a = cli::parse_arguments(static_cast<int>(rest.size()), rest.data(),
                                                   {"tests", "time-limit-factor", "time-limit", "memory-limit", "scaling-shape", "report",
-                                                   "save-failing"});
+                                                   "save-failing", "domain", "data"});
     auto flag = [&](std::string_view f) { return std::find(flags.begin(), flags.end(), f) != flags.end(); };
     help_only = a.help;
     version_only = flag("--version");
@@ -196,7 +212,19 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
     if (slash != std::string::npos && name != s.program.name()) {
         throw cli::usage_error{"'" + name + "' is a problem; a path names one of its programs"};
     }
-    s.tests = problems::test_set(s.program);
+    if (const auto v = a.option("domain")) {
+        s.domain = cli::parse_domain(*v);
+    }
+    if (const auto v = a.option("data")) {
+        if (a.option("domain")) {
+            throw cli::usage_error{"--data judges the folder's own tests: no --domain"};
+        }
+        if (v->empty()) {
+            throw cli::usage_error{"--data needs a folder"};
+        }
+        s.data_dir = *v;
+    }
+    s.tests = s.data_dir.empty() ? problems::test_set(s.program, s.domain) : data_tests(s.data_dir);
     if (const auto v = a.option("tests")) {
         s.tests = chosen_tests(s.tests, *v);
     }
@@ -281,9 +309,11 @@ public:
 
     outcome run(const problems::test_spec& test)
     {
-        const std::string input = problems::test_input(s_.program, test);
+        const bool from_file = !test.file.empty();
+        const std::string input = from_file ? read_data(judge_data::input, test) : problems::test_input(s_.program, test);
         outcome o;
-        o.size = test.example ? std::to_string(input.size()) + " bytes" : problems::size_text(*s_.program.problem, test.size);
+        o.size = test.example || from_file ? std::to_string(input.size()) + " bytes"
+                                           : problems::size_text(*s_.program.problem, test.size);
 
         support::run_limits suite_limits;
         suite_limits.seconds = suite_backstop_seconds;
@@ -299,6 +329,8 @@ public:
                                (ref.timed_out ? "time-out" : "status " + std::to_string(ref.status)) + ": " +
                                reports::first_line(ref.err) + ")"};
         }
+        // A data folder's test is judged by its .ans, the suite's run giving the time.
+        const std::string expected = from_file ? read_data(judge_data::answer, test) : ref.out;
         o.suite_time = ref.seconds;
         o.suite_peak_kib = ref.peak_kib;
         o.limit = limit_for(s_, ref.seconds);
@@ -340,8 +372,9 @@ public:
             }
         } else {
             candidate_ran_ = true;
-            if (const auto why = answers::fault(*s_.program.program, input, ref.out, cand.out, s_.compare,
-                                                  {std::string(s_.program.name())})) {
+            const std::string who = from_file ? test.base().substr(test.base().rfind('/') + 1) + ".ans"
+                                              : std::string(s_.program.name());
+            if (const auto why = answers::fault(*s_.program.program, input, expected, cand.out, s_.compare, {who})) {
                 o.verdict = "WA";
                 o.message = *why;
             } else {
@@ -350,13 +383,22 @@ public:
         }
         if (o.verdict != "AC" && (!s_.report_path.empty() || !s_.save_dir.empty())) {
             o.input = input;
-            o.expected = ref.out;
+            o.expected = expected;
             o.got = cand.out;
         }
         return o;
     }
 
 private:
+    static std::string read_data(std::string (*read)(const problems::test_spec&), const problems::test_spec& test)
+    {
+        try {
+            return read(test);
+        } catch (const judge_data::fault& f) {
+            throw cannot_judge{f.what};
+        }
+    }
+
     const settings& s_;
     bool candidate_ran_ = false;   // whether the candidate has ended with status 0 once
 };
@@ -391,6 +433,15 @@ std::string limit_rule(const settings& s)
     return buffer;
 }
 
+// Where the tests come from, as the report says it.
+std::string tests_from(const settings& s)
+{
+    if (!s.data_dir.empty()) {
+        return "of " + s.data_dir;
+    }
+    return s.domain == problems::domain::statement ? "statement domain" : "program domain";
+}
+
 void print_table(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results)
 {
     const std::vector<std::string> head = {"test", "size", "verdict", "time", "suite", "ratio", "memory"};
@@ -416,8 +467,8 @@ void print_table(const settings& s, const std::vector<problems::test_spec>& test
         }
         std::printf("%s\n", text.c_str());
     };
-    std::printf("%s on %zu tests against %s; time limit: %s\n", s.candidate.c_str(), tests.size(),
-                std::string(s.program.name()).c_str(), limit_rule(s).c_str());
+    std::printf("%s on %zu tests (%s) against %s; time limit: %s\n", s.candidate.c_str(), tests.size(),
+                tests_from(s).c_str(), std::string(s.program.name()).c_str(), limit_rule(s).c_str());
     line(head);
     for (const auto& r : rows) {
         line(r);
@@ -466,6 +517,9 @@ void print_json(const settings& s, const std::vector<problems::test_spec>& tests
     json_report::value report = {
         {"program", bytes(s.program.name())},
         {"candidate", bytes(s.candidate)},
+        {"domain", s.data_dir.empty() ? json_report::value(s.domain == problems::domain::statement ? "statement" : "program")
+                                      : nullptr},
+        {"data", s.data_dir.empty() ? nullptr : bytes(s.data_dir)},
         {"time_limit", bytes(limit_rule(s))},
         {"memory_limit_mib", s.memory_mib ? json_report::value(s.memory_mib) : nullptr},
         {"tests", rows},
@@ -482,9 +536,11 @@ void print_json(const settings& s, const std::vector<problems::test_spec>& tests
 
 void print_list(const settings& s)
 {
-    std::printf("the tests of %s (%zu):\n", std::string(s.program.name()).c_str(), s.tests.size());
+    std::printf("the tests of %s (%zu, %s):\n", std::string(s.program.name()).c_str(), s.tests.size(),
+                tests_from(s).c_str());
     for (const problems::test_spec& t : s.tests) {
-        std::printf("  %s\n      %s\n", t.name.c_str(), problems::describe(s.program, t).c_str());
+        const std::string what = t.file.empty() ? problems::describe(s.program, t) : judge_data::describe(t);
+        std::printf("  %s\n      %s\n", t.name.c_str(), what.c_str());
     }
 }
 
@@ -492,7 +548,7 @@ void print_list(const settings& s)
 // first, or the one of the shape asked for.
 judge_scaling::report measure_scaling(const settings& s)
 {
-    const std::vector<problems::test_spec> all = problems::test_set(s.program);
+    const std::vector<problems::test_spec> all = problems::test_set(s.program, problems::domain::program);
     const auto shape = problems::shape_index(*s.program.problem, s.scaling_shape);
     const auto full = std::find_if(all.begin(), all.end(), [&](const problems::test_spec& t) {
         return t.group == problems::test_group::full && (s.scaling_shape.empty() || t.shape == *shape);

@@ -1,10 +1,15 @@
-// instance-gen --testdata DIR PROBLEM: a problem's fixed test set (toolkit/recipe.hpp)
-// written as judge-ready data in the common problem-package layout:
+// instance-gen --testdata DIR PROBLEM [--domain D]: a problem's fixed test set of the
+// domain (toolkit/recipe.hpp; the statement domain by default) written as judge-ready data
+// in the common problem-package layout:
 //   DIR/sample/NN-STEM.{in,ans,desc}          the room's examples
 //   DIR/secret/NN-SHAPE-SIZE.{in,ans,desc}    the generated tests
+//   DIR/.instance-gen-files                   the list of the files it wrote
 // Each .ans is the output of the suite's program (found beside the tool), each .desc one
 // line saying what the case hits and, for a generated one, the instance-gen command that
-// makes it. The same command writes the same bytes on every machine.
+// makes it. Every file keeps the text rules of problem packages (toolkit/text_rules.hpp);
+// statement-domain data is held to the statement's validator too, and program-domain data
+// that leaves the statement or the rules says so in its .desc. The same command writes the
+// same bytes on every machine.
 #pragma once
 
 #include <string>
@@ -18,9 +23,10 @@ struct failure {
     std::string what;
 };
 
-// Writes the data of `t` (a problem is written for its recipe's program) into `dir`,
-// which is made when it does not exist; sample/ and secret/ may hold only files of this
-// set. Returns a one-line summary.
-std::string write(const std::string& dir, const problems::target& t);
+// Writes the data of `t` (a problem is written for its recipe's program) of the domain
+// into `dir`, which is made when it does not exist. sample/ and secret/ may hold files of
+// the setter's own beside it (testdata_manifest.hpp). Returns a summary: a line, then a
+// line naming the tests rewritten and one naming those removed, where there are any.
+std::string write(const std::string& dir, const problems::target& t, problems::domain d);
 
 }  // namespace testdata

@@ -91,7 +91,8 @@ TEST(Answers, ThroughTheTools)
     const std::string samples =
         "sample/01-minwindow,sample/02-minwindow-zero,sample/03-window-sum,sample/04-window-sum-repeats";
     for (const tool_case& c : cases) {
-        const support::run_result judged = tool_run::run("solver-judge", {"window-sum", c.candidate, "--tests", samples, "--time-limit", "30"});
+        const support::run_result judged = tool_run::run(
+            "solver-judge", {"window-sum", c.candidate, "--tests", samples, "--time-limit", "30", "--domain", "program"});
         EXPECT_EQ(judged.status, c.judge_status) << c.name << "\n" << judged.out << judged.err;
         const support::run_result stressed =
             tool_run::run("solver-stress", {"window-sum", c.candidate, "--cases", "30", "--jobs", "4", "--shrink-runs", "5"});

@@ -187,7 +187,7 @@ TEST(Containment, MemoryLimitCountsTheCandidatesTreeOnly)
         SCOPED_TRACE(c.name);
         const support::run_result r =
             tool_run::run("solver-judge", {"window-sum", c.candidate, "--tests", c.tests, "--memory-limit", c.limit_mib,
-                                           "--time-limit", "60", "--json"});
+                                           "--time-limit", "60", "--domain", "program", "--json"});
         const std::vector<verdict_row> rows = rows_of(r.out);
         ASSERT_EQ(rows.size(), static_cast<std::size_t>(std::count(c.tests.begin(), c.tests.end(), ',') + 1))
             << r.out << r.err;

@@ -27,7 +27,7 @@ struct judged {
 
 judged judge(std::vector<std::string> args)
 {
-    args.insert(args.end(), {"--tests", one_test, "--json"});
+    args.insert(args.end(), {"--tests", one_test, "--domain", "program", "--json"});
     judged j;
     j.run = tool_run::run("solver-judge", args);
     const nlohmann::json report = nlohmann::json::parse(j.run.out, nullptr, false);
@@ -109,7 +109,7 @@ TEST(JudgeOptions, RunsThatCannotBeJudged)
         const std::string suite = c.suite_body.empty() ? "window-sum" : dir.script("window-sum", c.suite_body);
         const std::string candidate =
             c.candidate[0] == '!' ? dir.write("mine", "#!/bin/sh\nexec " + c.candidate.substr(1) + "\n") : c.candidate;
-        const support::run_result r = tool_run::run("solver-judge", {suite, candidate, "--tests", one_test});
+        const support::run_result r = tool_run::run("solver-judge", {suite, candidate, "--tests", one_test, "--domain", "program"});
         EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out << r.err;
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_NE(r.err.find("\n" + c.said), std::string::npos) << c.name << "\n" << r.err;

@@ -44,7 +44,7 @@ TEST(JudgeReport, ScalingOfTheSlowRangeXorAndItsPage)
     const fakes::folder dir("judge_scaling");
     const std::string page = dir / "r.html";
     const support::run_result r = tool_run::run(
-        "solver-judge", {"range-xor", bin("slow-rangexor-naive"), "--tests", "sample/01-rangexor", "--scaling",
+        "solver-judge", {"range-xor", bin("slow-rangexor-naive"), "--domain", "program", "--tests", "sample/01-rangexor", "--scaling",
                          "--scaling-shape", "long-assign", "--report", page, "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
@@ -87,7 +87,7 @@ TEST(JudgeReport, CandidateBytesAreEscapedAndSavedExactly)
     const std::string candidate = dir.write("printed.txt", printed);
     const support::run_result r = tool_run::run(
         "solver-judge", {"range-xor", "cat " + candidate + "; cat >/dev/null", "--tests", "sample/01-rangexor,sample/02-rangexor-ops",
-                         "--report", page, "--save-failing", dir / "failing"});
+                         "--domain", "program", "--report", page, "--save-failing", dir / "failing"});
     ASSERT_EQ(r.status, 1) << r.err;
     const std::string html = read(page);
     EXPECT_EQ(html.find("<script>alert"), std::string::npos);

@@ -137,9 +137,11 @@ TEST(Registry, RecipeSmallCasesAreMade)
 {
     for (const problems::program_info& program : problems::program_list()) {
         const problems::target t = *problems::find(program.name);
-        for (const problems::test_spec& test : problems::test_set(t)) {
-            if (test.group == problems::test_group::small) {
-                EXPECT_NO_THROW(problems::test_input(t, test)) << program.name << ": " << test.name;
+        for (const problems::domain d : {problems::domain::statement, problems::domain::program}) {
+            for (const problems::test_spec& test : problems::test_set(t, d)) {
+                if (test.group == problems::test_group::small) {
+                    EXPECT_NO_THROW(problems::test_input(t, test)) << program.name << ": " << test.name;
+                }
             }
         }
     }

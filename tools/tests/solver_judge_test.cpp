@@ -50,9 +50,11 @@ std::vector<row> rows_of(const std::string& json)
     return rows;
 }
 
+// The judge on the program domain's set, whose tests these name (the spare cells that
+// planted-rangexor-no-spare-cells misses are the program's edges).
 support::run_result judge(std::vector<std::string> args)
 {
-    args.push_back("--json");
+    args.insert(args.end(), {"--domain", "program", "--json"});
     return tool_run::run("solver-judge", args);
 }
 
@@ -93,7 +95,7 @@ TEST(SolverJudge, WrongSolutionNamesItsFirstFailingTest)
 {
     // Ranges cut to 1 .. n: the first example already sums over spare cells.
     const support::run_result r = tool_run::run(
-        "solver-judge", {"rangexor-c", bin("planted-rangexor-no-spare-cells"), "--tests", small_tests});
+        "solver-judge", {"rangexor-c", bin("planted-rangexor-no-spare-cells"), "--tests", small_tests, "--domain", "program"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find("\nsample/01-rangexor "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nresult: WA ("), std::string::npos) << r.out;
@@ -242,7 +244,7 @@ TEST(SolverJudge, SampleTestsAreAnsweredByEveryProgram)
     // Each program's test set starts with the examples of its room that keep to its domain.
     for (const problems::program_info& p : problems::program_list()) {
         const std::string program(p.name);
-        const support::run_result list = tool_run::run("solver-judge", {program, "--list"});
+        const support::run_result list = tool_run::run("solver-judge", {program, "--list", "--domain", "program"});
         ASSERT_EQ(list.status, 0) << program << list.err;
         std::string samples;
         std::istringstream in(list.out);

@@ -19,27 +19,29 @@ TEST(TestSet, SecretTestKIsMadeWithSeedK)
 {
     for (const problems::problem_info& p : problems::problem_list()) {
         const problems::target program = problems::judged_program(*problems::find(p.name));
-        std::size_t secret = 0;
-        for (const problems::test_spec& t : problems::test_set(program)) {
-            if (t.folder() != "secret") {
-                continue;
+        for (const problems::domain d : {problems::domain::statement, problems::domain::program}) {
+            std::size_t secret = 0;
+            for (const problems::test_spec& t : problems::test_set(program, d)) {
+                if (t.folder() != "secret") {
+                    continue;
+                }
+                ++secret;
+                const std::string k = t.base().substr(0, 2);
+                EXPECT_EQ(std::stoul(k), secret) << t.name;
+                EXPECT_EQ(t.seed, secret) << t.name;
+                const std::string desc = problems::describe(program, t);
+                EXPECT_NE(desc.find("; seed " + std::to_string(secret) + ";"), std::string::npos) << desc;
+                // The small tests are made again by the command their .desc gives (the whole
+                // sets are, in the tests of --testdata).
+                if (t.group == problems::test_group::small) {
+                    const std::string command = problems::generator_command(program, t);
+                    ASSERT_NE(command.find(" --seed " + std::to_string(secret) + " "), std::string::npos) << command;
+                    EXPECT_TRUE(tool_run::run_as_shown(command).out == problems::test_input(program, t))
+                        << t.name << ": " << command;
+                }
             }
-            ++secret;
-            const std::string k = t.base().substr(0, 2);
-            EXPECT_EQ(std::stoul(k), secret) << t.name;
-            EXPECT_EQ(t.seed, secret) << t.name;
-            const std::string desc = problems::describe(program, t);
-            EXPECT_NE(desc.find("; seed " + std::to_string(secret) + ";"), std::string::npos) << desc;
-            // The small tests are made again by the command their .desc gives (the whole
-            // sets are, in the tests of --testdata).
-            if (t.group == problems::test_group::small) {
-                const std::string command = problems::generator_command(program, t);
-                ASSERT_NE(command.find(" --seed " + std::to_string(secret) + " "), std::string::npos) << command;
-                EXPECT_TRUE(tool_run::run_as_shown(command).out == problems::test_input(program, t))
-                    << t.name << ": " << command;
-            }
+            EXPECT_GT(secret, 0u) << p.name;
         }
-        EXPECT_GT(secret, 0u) << p.name;
     }
 }
 
