@@ -147,7 +147,8 @@ def main():
     driver = None
     try:
         judge_page = os.path.join(out_dir, "report-range-xor.html")
-        judge_report = judge(bin_dir, ["range-xor", os.path.join(bin_dir, "slow-rangexor-naive"), "--scaling", "--tests",
+        judge_report = judge(bin_dir, ["range-xor", os.path.join(bin_dir, "slow-rangexor-naive"), "--scaling", "--domain", "program",
+                                       "--tests",
                                        "sample/01-rangexor,secret/03-spare-cells-1x6,secret/06-mixed-50x50,"
                                        "secret/08-narrow-1000x1000,secret/15-long-assign-200000x200000"], judge_page)
         tube_page = os.path.join(out_dir, "report-tube-sort.html")
