@@ -601,7 +601,7 @@ std::string write(const std::string& dir, const problems::target& t, const optio
     const std::vector<problems::limit> limits = problems::limits_for(program);
 
     // The data: the test set, then every input held to the package's own validator.
-    testdata::write((root / "data").string(), program);
+    testdata::write((root / "data").string(), program, problems::domain::statement, testdata::list::none);
     const std::map<std::string, std::string> data = read_data(root / "data");
     // The invalid inputs' model: the smallest secret input of more than one line (of one
     // line where every input is one).

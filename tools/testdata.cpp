@@ -45,7 +45,7 @@ std::string tests_named(const std::vector<std::string>& files)
 
 }  // namespace
 
-std::string write(const std::string& dir, const problems::target& t, problems::domain d)
+std::string write(const std::string& dir, const problems::target& t, problems::domain d, list l)
 {
     const problems::target program = problems::judged_program(t);
     const std::string program_path = support::directory_of_self() + "/" + std::string(program.name());
@@ -125,6 +125,9 @@ std::string write(const std::string& dir, const problems::target& t, problems::d
         ++count[test.folder() == "secret"];
     }
     const std::vector<std::string> removed = own.settle(names);
+    if (l == list::none) {
+        own.drop();
+    }
     std::string report = std::to_string(count[0]) + " sample and " + std::to_string(count[1]) + " secret tests of " +
                          std::string(program.name()) + " (" +
                          (d == problems::domain::statement ? "statement" : "program") + " domain) in " + dir +

@@ -23,10 +23,15 @@ struct failure {
     std::string what;
 };
 
+// Whether the list of the files written stays in DIR (testdata_manifest.hpp): kept for a
+// data folder a setter goes on working in; none in a package's data/, which a contest
+// system loads as it is (a package is written into a new folder, so nothing else is there).
+enum class list { kept, none };
+
 // Writes the data of `t` (a problem is written for its recipe's program) of the domain
 // into `dir`, which is made when it does not exist. sample/ and secret/ may hold files of
 // the setter's own beside it (testdata_manifest.hpp). Returns a summary: a line, then a
 // line naming the tests rewritten and one naming those removed, where there are any.
-std::string write(const std::string& dir, const problems::target& t, problems::domain d);
+std::string write(const std::string& dir, const problems::target& t, problems::domain d, list l = list::kept);
 
 }  // namespace testdata

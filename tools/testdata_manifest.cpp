@@ -128,6 +128,14 @@ std::vector<std::string> manifest::settle(const std::set<std::string>& names)
     return removed;
 }
 
+void manifest::drop() const
+{
+    const std::string path = dir_ + "/" + file_name;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        throw failure{"cannot remove " + path + ": " + std::strerror(errno)};
+    }
+}
+
 void manifest::save(const std::set<std::string>& names) const
 {
     std::string text = header;

@@ -34,6 +34,9 @@ public:
     // returns the names removed.
     std::vector<std::string> settle(const std::set<std::string>& names);
 
+    // Removes the list from DIR (the files stay).
+    void drop() const;
+
 private:
     std::string dir_;
     std::set<std::string> listed_;
