@@ -9,6 +9,7 @@
 // the program ends by it, quietly (`prog < in | head` prints no complaint). Run with SIGPIPE
 // ignored, the write fails with EPIPE and that is reported like any other failed write.
 // A closed standard output descriptor is such a failed write (EBADF).
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -183,7 +184,12 @@ protected:
 TEST_F(OutputTest, EveryProgramReportsAnAnswerItCannotWrite)
 {
     std::vector<output_case> cases = short_answers(puzzle_, moves_);
-    ASSERT_EQ(cases.size(), 15u);   // the fourteen solvers and the checker
+    // Every program the build makes has its case (a new program's is added above).
+    std::istringstream built(SUITE_PROGRAM_NAMES);
+    for (std::string program; built >> program;) {
+        EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const output_case& c) { return c.program == program; }))
+            << program << " has no case in short_answers (tests/output_test.cpp)";
+    }
     for (const output_case& c : long_answers()) {
         cases.push_back(c);
     }
