@@ -31,8 +31,9 @@ room) or ROOM/STEM:PROG; the block shows, for each item, the example's .desc lin
 command that feeds the input to the program, and what the program prints. A command
 line "    $ ..." outside such a block is refused, so no README example is hand-written; the
 one exception is a session between the lines "<!-- session -->" and "<!-- end session -->"
-(or "<!-- judge-session -->" and "<!-- end judge-session -->"), real output of the tools
-that the tests SolverStress.ReadmeSessionIsRealOutput and SolverJudge.ReadmeSessionIsRealOutput check.
+(or "<!-- judge-session -->" / "<!-- setter-session -->" and their "<!-- end ... -->"),
+real output of the tools that the tests SolverStress.ReadmeSessionIsRealOutput,
+SolverJudge.ReadmeSessionIsRealOutput and JudgeData.ReadmeSetterSessionIsRealOutput check.
 
 Usage:
   examples.py demo  --bin DIR [PROG ...]   show every example, each answer, and whether

@@ -5,6 +5,7 @@
 // answer held to its .ans (tube-sort's by its checker); the options that do not apply
 // are refused with one line and status 2.
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,45 @@ TEST(JudgeData, OptionsThatDoNotApplyAreRefused)
     }
     // The refused --testdata runs wrote nothing.
     EXPECT_FALSE(std::filesystem::exists(dir / "sample"));
+}
+
+// A report's lines without the figures of the day: each line's tokens one space apart,
+// times, ratios and memory (a decimal number, ">2.00", "-", "MiB") left out, so that the
+// column widths they set do not count either.
+std::string without_figures(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream tokens(line);
+        std::string kept;
+        for (std::string t; tokens >> t;) {
+            const std::string digits = t[0] == '>' ? t.substr(1) : t;
+            const bool decimal = digits.find('.') != std::string::npos &&
+                                 digits.find_first_not_of("0123456789.") == std::string::npos;
+            if (!decimal && t != "-" && t != "MiB") {
+                kept += (kept.empty() ? "" : " ") + t;
+            }
+        }
+        out += kept + "\n";
+    }
+    return out;
+}
+
+// The README's setter session: its commands run in order in an empty folder (the built
+// tools first on PATH), each one's standard output compared with the lines shown.
+TEST(JudgeData, ReadmeSetterSessionIsRealOutput)
+{
+    const fakes::folder dir("setter_session");
+    const std::string tools = support::program_path("instance-gen");
+    const std::string bin_dir = tools.substr(0, tools.rfind('/'));
+    const auto commands = tool_run::readme_session("setter-session", "solver-judge");
+    for (const tool_run::session_command& c : commands) {
+        const support::run_result r = support::run_process(
+            {"/bin/sh", "-c", "cd '" + dir.path() + "' && export PATH='" + bin_dir + "':\"$PATH\" && " + c.command}, "");
+        EXPECT_EQ(without_figures(r.out), without_figures(c.shown)) << c.command << "\nstderr: " << r.err;
+    }
+    EXPECT_GE(commands.size(), 6u) << "the README's setter session was not found";
 }
 
 }  // namespace
