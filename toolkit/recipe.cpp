@@ -223,7 +223,9 @@ std::string describe(const target& program, const test_spec& test)
     }
     static const char* const groups[] = {"sample", "small edge case", "full size", "full size, extreme dimensions"};
     const shape_info& s = shapes(*program.problem)[test.shape];
-    return std::string(groups[static_cast<int>(test.group)]) + "; shape " + std::string(s.name) + " (" +
+    // A statement-domain test is the shape's instance brought into the statement's limits.
+    return std::string(groups[static_cast<int>(test.group)]) +
+           (test.from == domain::statement ? " in the statement domain" : "") + "; shape " + std::string(s.name) + " (" +
            std::string(s.what) + "); size " + size_text(*program.problem, test.size) + "; seed " +
            std::to_string(test.seed) + "; made by: " + generator_command(program, test);
 }
