@@ -206,4 +206,29 @@ std::string current_directory()
     return buffer.data();
 }
 
+std::string columns(const std::vector<std::string>& head, const std::vector<std::vector<std::string>>& rows,
+                    std::size_t figures_from)
+{
+    std::vector<std::size_t> width(head.size());
+    for (std::size_t c = 0; c < head.size(); ++c) {
+        width[c] = head[c].size();
+        for (const auto& r : rows) {
+            width[c] = std::max(width[c], r[c].size());
+        }
+    }
+    std::string text;
+    const auto line = [&](const std::vector<std::string>& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const std::string pad(width[c] - cells[c].size(), ' ');
+            text += (c ? "  " : "") + (c >= figures_from ? pad + cells[c] : cells[c] + (c + 1 < cells.size() ? pad : ""));
+        }
+        text += '\n';
+    };
+    line(head);
+    for (const auto& r : rows) {
+        line(r);
+    }
+    return text;
+}
+
 }  // namespace reports

@@ -1,13 +1,14 @@
 // How the tools that run a user's solver show runs and texts in their reports: a first
 // line of an error stream, seconds, signals, a text as an indented block (its head and
 // tail when long, the control bytes of a candidate's output escaped), and shell words
-// and printf formats that write given bytes exactly. Also the form in which a
-// candidate's command line is run by /bin/sh.
+// and printf formats that write given bytes exactly, and summary tables in columns. Also
+// the form in which a candidate's command line is run by /bin/sh.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reports {
 
@@ -55,5 +56,11 @@ std::string shown(const std::string& text, std::size_t shown_limit, bytes_from f
 
 // The working folder, or "." when it cannot be read.
 std::string current_directory();
+
+// A summary table as text, one line a row, the head first: columns two blanks apart, each
+// as wide as its widest cell; the columns from `figures_from` on (the figures) set to the
+// right, the others to the left, with no blanks after a row's last cell.
+std::string columns(const std::vector<std::string>& head, const std::vector<std::vector<std::string>>& rows,
+                    std::size_t figures_from);
 
 }  // namespace reports

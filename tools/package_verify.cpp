@@ -1965,25 +1965,7 @@ int package_reader::judge_candidate()
         rows.push_back({tests_[i].name, runs[i].verdict,
                         (runs[i].verdict == "TLE" ? ">" : "") + fixed2(std::min(runs[i].time, *limit)), mem});
     }
-    std::vector<std::size_t> width(head.size());
-    for (std::size_t c = 0; c < head.size(); ++c) {
-        width[c] = head[c].size();
-        for (const auto& r : rows) {
-            width[c] = std::max(width[c], r[c].size());
-        }
-    }
-    auto line = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const std::string pad(width[c] - cells[c].size(), ' ');
-            text += (c ? "  " : "") + (c >= 2 ? pad + cells[c] : cells[c] + (c + 1 < cells.size() ? pad : ""));
-        }
-        std::printf("%s\n", text.c_str());
-    };
-    line(head);
-    for (const auto& r : rows) {
-        line(r);
-    }
+    std::fputs(reports::columns(head, rows, 2).c_str(), stdout);   // from the time on, the figures
     if (failed == 0) {
         std::printf("result: AC (all %zu tests accepted; times in seconds)\n", runs.size());
         return 0;

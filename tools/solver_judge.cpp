@@ -451,28 +451,9 @@ void print_table(const settings& s, const std::vector<problems::test_spec>& test
         rows.push_back({tests[i].name, o.size, o.verdict, (o.verdict == "TLE" ? ">" : "") + fixed2(std::min(o.time, o.limit)),
                         fixed2(o.suite_time), ratio_text(o), mib(o.peak_kib)});
     }
-    std::vector<std::size_t> width(head.size());
-    for (std::size_t c = 0; c < head.size(); ++c) {
-        width[c] = head[c].size();
-        for (const auto& r : rows) {
-            width[c] = std::max(width[c], r[c].size());
-        }
-    }
-    auto line = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const std::string pad(width[c] - cells[c].size(), ' ');
-            const bool right = c >= 3;   // the numbers
-            text += (c ? "  " : "") + (right ? pad + cells[c] : cells[c] + (c + 1 < cells.size() ? pad : ""));
-        }
-        std::printf("%s\n", text.c_str());
-    };
     std::printf("%s on %zu tests (%s) against %s; time limit: %s\n", s.candidate.c_str(), tests.size(),
                 tests_from(s).c_str(), std::string(s.program.name()).c_str(), limit_rule(s).c_str());
-    line(head);
-    for (const auto& r : rows) {
-        line(r);
-    }
+    std::fputs(reports::columns(head, rows, 3).c_str(), stdout);   // from the time on, the figures
     std::size_t failed = 0;
     std::size_t first = results.size();
     for (std::size_t i = 0; i < results.size(); ++i) {
