@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include "toolkit/answers.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/problems.hpp"
 #include "toolkit/tool_main.hpp"
 #include "toolkit/process.hpp"
@@ -98,21 +99,10 @@ std::string read_file(const fs::path& path)
         throw unusable("cannot read " + path.string() + ": " + std::strerror(errno));
     }
     std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            const int error = errno;
-            close(fd);
-            throw unusable("cannot read " + path.string() + ": " + std::strerror(error));
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+    if (!support::read_to_end(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        throw unusable("cannot read " + path.string() + ": " + std::strerror(error));
     }
     close(fd);
     return bytes;

@@ -1,4 +1,4 @@
-// Writing the files a tool leaves for its user (test data, a saved failing case) so that
+// Reading a file's bytes whole, and writing the files a tool leaves for its user (test data, a saved failing case) so that
 // a name never ends up holding half a file, and so that nothing is ever written through a
 // link. Each file is first written in full to a new temporary file beside its final name
 // (same folder, so the same file system), then renamed into place. A symbolic link, a
@@ -16,6 +16,10 @@
 #include <sys/types.h>
 
 namespace support {
+
+// Reads an open descriptor to its end into `bytes` (a read that a signal interrupts is
+// retried); false, with errno as the failed read left it, on a read error.
+bool read_to_end(int fd, std::string& bytes);
 
 // Thrown when a file cannot be written; what() is one line naming the file.
 struct write_error : std::runtime_error {

@@ -42,6 +42,7 @@
 #include "cli.hpp"
 #include "toolkit/containment.hpp"
 #include "toolkit/process.hpp"
+#include "toolkit/files.hpp"
 #include "toolkit/reports.hpp"
 
 namespace package_tool {
@@ -149,21 +150,9 @@ std::optional<std::string> read_file(const fs::path& path)
         return std::nullopt;
     }
     std::string bytes;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            close(fd);
-            if (n < 0) {
-                return std::nullopt;
-            }
-            return bytes;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    const bool read = support::read_to_end(fd, bytes);
+    close(fd);
+    return read ? std::optional<std::string>(std::move(bytes)) : std::nullopt;
 }
 
 bool write_whole(const fs::path& path, std::string_view bytes)
