@@ -10,6 +10,9 @@
 namespace judge_report {
 namespace {
 
+// Answers drawn on a page (each up to a few hundred KB of SVG): the first failures'.
+constexpr std::size_t most_drawings = 3;
+
 std::string fixed(double v, int decimals)
 {
     char buffer[48];
@@ -179,6 +182,7 @@ std::string page(const run& r, const std::vector<std::vector<std::string>>& save
         return e || relative.empty() ? std::filesystem::absolute(file, e).string() : relative.string();
     };
     const problems::answer_checker* checker = r.program.program ? r.program.program->checker : nullptr;
+    std::size_t drawn = 0;
     for (std::size_t i = 0; i < r.rows.size(); ++i) {
         const test_row& row = r.rows[i];
         if (row.verdict == "AC") {
@@ -194,7 +198,10 @@ std::string page(const run& r, const std::vector<std::vector<std::string>>& save
         }
         if (row.verdict == "WA") {
             if (checker && checker->draw) {
-                f.drawing = checker->draw(row.input, row.got);
+                f.drawing = drawn++ < most_drawings
+                                ? checker->draw(row.input, row.got)
+                                : "<p class=\"note\">(drawn for the first " + std::to_string(most_drawings) +
+                                      " answers not accepted only)</p>";
             } else if (!checker) {
                 f.expected = row.expected;
                 f.got = row.got;

@@ -3,7 +3,7 @@
 //  - The page: the problem, the candidate, the limits and the verdict; the verdict table
 //    (its columns sort); for each test not accepted what failed (for a WA the first
 //    differing token on both sides, and the answer drawn where the problem draws its
-//    answers), the instance-gen command that makes its input and links to its saved
+//    answers: the first three such failures), the instance-gen command that makes its input and links to its saved
 //    files; with --scaling the log-log plot of both series and the time limit; memory
 //    per test as bars.
 //  - DIR/<test>.in, <test>.expected and <test>.got for every test not accepted (the test's

@@ -17,10 +17,13 @@
 // process it starts is ended with it (toolkit/process.hpp), and SIGINT, SIGTERM and SIGHUP
 // end them before solver-judge dies of the signal. Answers are compared token by token
 // (--exact: byte for byte); where a program's answers are many (tube-sort), its package's
-// answer checker decides.
+// answer checker decides. --scaling also times both programs on one shape at sizes up to
+// the full size and fits how each one's time grows (judge_scaling.hpp); --report writes
+// the run as one web page and --save-failing the failing tests' files (judge_report.hpp).
 // Exit status: 0 every test accepted, 1 a test not accepted, 2 a usage error or a run that
 // cannot be judged (the candidate cannot be started, the suite's program fails).
-// Cost: each test runs twice; a candidate that runs out of time costs its time limit.
+// Cost: each test runs twice; a candidate that runs out of time costs its time limit;
+// --scaling adds up to five runs of each at each of 8 sizes, stopping at the limit.
 #include <algorithm>
 #include <chrono>
 #include <csignal>

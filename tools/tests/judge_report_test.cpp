@@ -135,6 +135,16 @@ TEST(JudgeReport, TubeSortWrongAnswerIsDrawnAtItsImpossibleMove)
     EXPECT_EQ(count(html, "class=\"move impossible\""), 1u);
     EXPECT_EQ(count(html, "class=\"tube touched\""), 2u);
     EXPECT_NE(html.find("is impossible"), std::string::npos);
+
+    // A page draws the first three answers not accepted, not all of them.
+    const support::run_result many = tool_run::run(
+        "solver-judge", {"tube-sort", bin("planted-tube-wrong-last-target"), "--tests",
+                         "sample/01-tube-sort,sample/02-tube-sort-two-chains,sample/03-tube-sort-two-cycles,secret/02-dealt-1",
+                         "--report", page});
+    ASSERT_EQ(many.status, 1) << many.err;
+    const std::string four = read(page);
+    EXPECT_EQ(count(four, "<div class=\"stepper\">"), 3u);
+    EXPECT_EQ(count(four, "(drawn for the first 3 answers not accepted only)"), 1u);
 }
 
 // solver-stress --report: its one failing case, shrunk, drawn where it is a tube-sort
