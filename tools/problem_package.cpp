@@ -262,14 +262,30 @@ std::string cxx_int(std::int64_t v)
 std::string validator_source(std::string_view room, std::string_view problem, const std::vector<problems::limit>& limits)
 {
     std::string out(embedded(std::string(room) + "/validator"));
+    // Each limit's fields set by name, so that the source does not depend on their order.
     out += "\n// The limits of " + std::string(problem) + "'s statement, as its package declares them.\n"
-           "namespace {\n\nconst std::vector<problems::limit> statement_limits = {\n";
+           "namespace {\n\nstd::vector<problems::limit> declared_limits()\n{\n"
+           "    std::vector<problems::limit> limits;\n";
     for (const problems::limit& l : limits) {
-        out += "    {" + cxx_string(l.name) + ", " + cxx_int(l.lower) + ", " + cxx_int(l.upper) + ", " +
-               cxx_string(l.counts) + ", " + cxx_string(l.lower_is) + ", " + cxx_string(l.upper_is) + ", " +
-               cxx_int(l.multiple_of) + ", " + cxx_string(l.one_of) + ", " + cxx_string(l.program) + "},\n";
+        out += "    {\n        problems::limit l;\n";
+        const auto text = [&](const char* field, std::string_view v) {
+            if (!v.empty()) {
+                out += "        l." + std::string(field) + " = " + cxx_string(v) + ";\n";
+            }
+        };
+        text("name", l.name);
+        out += "        l.lower = " + cxx_int(l.lower) + ";\n        l.upper = " + cxx_int(l.upper) + ";\n";
+        text("counts", l.counts);
+        text("lower_is", l.lower_is);
+        text("upper_is", l.upper_is);
+        if (l.multiple_of != 1) {
+            out += "        l.multiple_of = " + cxx_int(l.multiple_of) + ";\n";
+        }
+        text("one_of", l.one_of);
+        text("program", l.program);
+        out += "        limits.push_back(l);\n    }\n";
     }
-    out += "};\n\n}  // namespace\n\n"
+    out += "    return limits;\n}\n\nconst std::vector<problems::limit> statement_limits = declared_limits();\n\n}  // namespace\n\n"
            "// Exit 42 when standard input is a valid input, 43 (the reason on standard error) when not.\n"
            "int main() { return input_validator::run(" +
            std::string(embedded(std::string(room) + "/validator-call")) + ", statement_limits); }\n";
