@@ -202,6 +202,24 @@ std::string limit_line(const problems::limit& l, bool tex)
         }
         return math(math_name(l.name)) + " is one of " + list + " (" + std::string(l.counts) + ")";
     }
+    if (!l.characters.empty()) {
+        // "the cells: `.` or `#` (free or marked)", a range as "`!` to `~`"
+        const auto shown = [tex](char c) {
+            return tex ? "\\texttt{" + tex_token(std::string(1, c)) + "}" : "`" + std::string(1, c) + "`";
+        };
+        std::string line = std::string(l.name) + ": ";
+        const std::string_view c = l.characters;
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            line += i ? " or " : "";
+            if (i + 2 < c.size() && c[i + 1] == '-') {
+                line += shown(c[i]) + " to " + shown(c[i + 2]);
+                i += 2;
+            } else {
+                line += shown(c[i]);
+            }
+        }
+        return line + (l.counts.empty() ? "" : " (" + std::string(l.counts) + ")");
+    }
     std::string m = (l.lower_is.empty() ? math_number(l.lower) : std::string(l.lower_is)) + " \\le " + math_name(l.name);
     if (!l.upper_is.empty()) {
         m += " \\le " + std::string(l.upper_is);
@@ -282,6 +300,7 @@ std::string validator_source(std::string_view room, std::string_view problem, co
             out += "        l.multiple_of = " + cxx_int(l.multiple_of) + ";\n";
         }
         text("one_of", l.one_of);
+        text("characters", l.characters);
         text("program", l.program);
         out += "        limits.push_back(l);\n    }\n";
     }
@@ -416,6 +435,29 @@ std::vector<bad_case> invalid_inputs(const problems::target& program, std::strin
         at = lf + 1;
     }
     for (const problems::limit& l : merged(problems::limits_for(program))) {
+        if (!l.characters.empty()) {
+            // A word with its first character one the limit does not allow (the first
+            // printable one, else a letter beyond ASCII).
+            std::string bad = "\xc3\xa9";
+            for (char c = '!'; c <= '~'; ++c) {
+                if (!problems::allows(l.characters, static_cast<unsigned char>(c))) {
+                    bad = std::string(1, c);
+                    break;
+                }
+            }
+            bool found = false;
+            for (std::size_t line = 0; line < lines.size() && !found; ++line) {
+                for (std::size_t token = 0; token < lines[line].size() && !found; ++token) {
+                    const std::string text = with_token(base, line, token, bad + lines[line][token].substr(1));
+                    const auto why = refused(text);
+                    if (why && why->find("is not allowed (" + std::string(l.name)) != std::string::npos) {
+                        out.push_back({"character-not-allowed", text});
+                        found = true;
+                    }
+                }
+            }
+            continue;
+        }
         std::vector<std::pair<std::string, std::string>> tries;   // name, value
         if (!l.one_of.empty()) {
             tries.push_back({"not-one-of", "?"});

@@ -94,11 +94,15 @@ int run_validator(const fs::path& program, const std::string& input)
     return support::run_process({program.string()}, input).status;
 }
 
-// The problems whose fixed test sets keep to their statements today (the others' hold
-// program-domain edges, which --package refuses to ship).
 const std::vector<std::string>& problem_names()
 {
-    static const std::vector<std::string> names = {"min-subsets", "tube-sort"};
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const problems::problem_info& p : problems::problem_list()) {
+            out.emplace_back(p.name);
+        }
+        return out;
+    }();
     return names;
 }
 
