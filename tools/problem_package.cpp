@@ -36,7 +36,8 @@ constexpr std::string_view licence = "cc by";
 // program's output ("rangexor-c | this") is a filter, not a submission; one whose fault
 // shows only outside the statement gets the package's data right and is left out; one
 // that is also too slow on the full-size tests is a time_limit_exceeded submission that
-// may answer wrongly too (the legacy folder's rule; for 2025-09 submissions.yaml says so).
+// may answer wrongly too (the legacy folder's rule; for 2025-09 submissions.yaml says so),
+// never a wrong_answer one, whose time would set the limit.
 struct solution_rule {
     std::string_view file;        // "range_xor/solutions/wrong/rangexor_sum_int32.cpp"
     std::string_view folder;      // its submissions/ folder; empty: left out
@@ -48,6 +49,7 @@ const solution_rule solution_rules[] = {
     {"range_xor/solutions/wrong/rangexor_stack_array.cpp", "run_time_error", ""},
     {"quadrant_split/solutions/wrong/quadsplit_counts_corners.cpp", "time_limit_exceeded", "AC, WA, TLE"},   // cubic
     {"window_sum/solutions/wrong/minwindow_wide_window.cpp", "time_limit_exceeded", "AC, WA, TLE"},
+    {"min_subsets/solutions/wrong/min_subsets_from_one.cpp", "time_limit_exceeded", "AC, WA, TLE"},   // all 2^n subsets
     {"tube_sort/solutions/wrong/tube_two_wasted_moves.cpp", "", ""},      // reads tube-sort's output
     {"tube_sort/solutions/wrong/tube_wrong_last_target.cpp", "", ""},     // reads tube-sort's output
 };
@@ -569,9 +571,12 @@ std::string yaml(const problems::package& p, const options& o, bool custom_outpu
     if (legacy && custom_output) {
         y += "validation: custom\n";
     }
+    y += "# The time limit: twice the slowest accepted submission; a slow one takes 1.5 times it.\n";
     y += "limits:\n";
     if (legacy) {
-        y += "  time_multiplier: 5\n  time_safety_margin: 2\n";
+        // As 2025-09's defaults and the suite's own judge have it: twice the slowest
+        // accepted submission, and a slow one at 1.5 times the limit at least.
+        y += "  time_multiplier: 2\n  time_safety_margin: 1.5\n";
     } else {
         y += "  time_multipliers:\n    ac_to_time_limit: 2.0\n    time_limit_to_tle: 1.5\n";
         if (o.time_limit) {
