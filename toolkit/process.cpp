@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cinttypes>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <csignal>
 #include <cstdio>
@@ -195,6 +196,7 @@ struct keeper_plan {
     char* const* envp = nullptr;
     const char* stdout_path = nullptr;   // null: standard output is `out`
     bool own_group = false;
+    long cpu_seconds = 0;                // 0: none; else the child's RLIMIT_CPU (soft; hard one more)
     int in = -1, out = -1, err = -1, report = -1;
 };
 
@@ -208,6 +210,7 @@ struct keeper_message {
     int wait_status = 0;        // 'X'
     long long peak_kib = 0;     // 'X': the largest ru_maxrss of the tree's processes
     long long exit_ns = 0;      // 'X': CLOCK_MONOTONIC at the child's exit
+    long long cpu_ns = 0;       // 'X': user + system time of the whole tree (every process reaped)
 };
 
 long long monotonic_ns()
@@ -506,6 +509,11 @@ void end_tree(keeper_state& k)
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (plan.cpu_seconds > 0) {
+            // Each process of the tree gets its own count; the tree's sum is the keeper's.
+            const rlimit cpu{static_cast<rlim_t>(plan.cpu_seconds), static_cast<rlim_t>(plan.cpu_seconds + 1)};
+            setrlimit(RLIMIT_CPU, &cpu);
+        }
         int error = 0;
         if (plan.stdout_path != nullptr) {
             const int fd = open(plan.stdout_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -602,6 +610,13 @@ void end_tree(keeper_state& k)
     m.wait_status = k.child_status;
     m.peak_kib = k.peak_kib;
     m.exit_ns = k.exit_ns;
+    // The keeper is the subreaper of the tree and has reaped all of it: its children's
+    // usage holds every process of the tree (each one's own and that of what it reaped).
+    rusage tree{};
+    if (getrusage(RUSAGE_CHILDREN, &tree) == 0) {
+        const auto ns = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_usec * 1000LL; };
+        m.cpu_ns = ns(tree.ru_utime) + ns(tree.ru_stime);
+    }
     send_message(report, m);
     _exit(0);
 }
@@ -634,6 +649,7 @@ struct request_header {
     int argc = 0;
     int envc = 0;
     int has_path = 0;
+    long cpu_seconds = 0;
 };
 
 constexpr std::size_t largest_request = 128 * 1024;
@@ -727,6 +743,7 @@ constexpr std::size_t largest_request = 128 * 1024;
             plan.envp = envp.data();
             plan.stdout_path = h.has_path ? strings.back() : nullptr;
             plan.own_group = h.own_group != 0;
+            plan.cpu_seconds = h.cpu_seconds;
             plan.in = fds[0];
             plan.err = fds[1];
             plan.report = fds[2];
@@ -751,8 +768,8 @@ constexpr std::size_t largest_request = 128 * 1024;
 
 // Hands a start to the launcher; false when there is none or it cannot take it (the
 // caller then forks the keeper itself).
-bool hand_to_launcher(const std::vector<std::string>& args, const std::string& stdout_path, bool own_group, int in,
-                      int out, int err, int report)
+bool hand_to_launcher(const std::vector<std::string>& args, const std::string& stdout_path, bool own_group,
+                      long cpu_seconds, int in, int out, int err, int report)
 {
     const int control = launcher_socket.load();
     if (control < 0) {
@@ -761,6 +778,7 @@ bool hand_to_launcher(const std::vector<std::string>& args, const std::string& s
     std::string data(sizeof(request_header), '\0');
     request_header h;
     h.own_group = own_group;
+    h.cpu_seconds = cpu_seconds;
     h.argc = static_cast<int>(args.size());
     h.has_path = !stdout_path.empty();
     for (const std::string& a : args) {
@@ -956,7 +974,9 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     const long long started_ns = monotonic_ns();
     pid_t forked_keeper = -1;   // the keeper when the tool forked it itself (its parent reaps it)
     const int child_out = limits.stdout_path.empty() ? out.fd[1] : -1;
-    if (!hand_to_launcher(args, limits.stdout_path, limits.own_group, in.fd[0], child_out, err.fd[1], keeper_end.fd)) {
+    const long cpu_seconds = limits.cpu_seconds > 0 ? static_cast<long>(std::ceil(limits.cpu_seconds)) : 0;
+    if (!hand_to_launcher(args, limits.stdout_path, limits.own_group, cpu_seconds, in.fd[0], child_out, err.fd[1],
+                          keeper_end.fd)) {
         std::vector<char*> argv;
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -967,6 +987,7 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
         plan.envp = environ;
         plan.stdout_path = limits.stdout_path.empty() ? nullptr : limits.stdout_path.c_str();
         plan.own_group = limits.own_group;
+        plan.cpu_seconds = cpu_seconds;
         plan.in = in.fd[0];
         plan.out = child_out;
         plan.err = err.fd[1];
@@ -1170,6 +1191,7 @@ run_result run_process(const std::vector<std::string>& args, std::string_view in
     // the keeper's start, which a loaded machine may delay, are not the child's.
     const long long from_ns = hello.start_ns > 0 ? hello.start_ns : started_ns;
     result.seconds = static_cast<double>(std::max(last.exit_ns - from_ns, 0LL)) / 1e9;
+    result.cpu_seconds = static_cast<double>(last.cpu_ns) / 1e9;
     // The peak: the largest any process of the tree reached (its rusage as it was reaped)
     // and, under a memory limit, the largest the tree's sampled sum reached. The verdict
     // is made from this same figure.

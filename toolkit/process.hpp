@@ -23,6 +23,8 @@ struct run_result {
     bool too_much = false;    // killed for writing more than the output limit
     bool over_memory = false; // killed for passing run_limits::memory_kib
     double seconds = 0;       // wall time from the start to the exit of the child
+    double cpu_seconds = 0;   // user + system time of the child and of every process of its
+                              // tree (all reaped by its keeper by the end of the run)
     std::int64_t peak_kib = 0;   // peak resident memory in KiB: the largest of any process of the
                                  // child's tree (each one's rusage as it ended) and, with
                                  // run_limits::memory_kib, of the tree's sampled sum; the
@@ -35,7 +37,11 @@ struct run_result {
 };
 
 struct run_limits {
-    double seconds = 0;                        // 0: no time limit
+    double seconds = 0;                        // 0: no time limit (wall time)
+    // 0: none; else each process of the child's tree gets SIGXCPU once it has used this much
+    // CPU time (rounded up to whole seconds) and SIGKILL a second later: a process that
+    // spins is ended early, whatever the wall limit. The tree's total is cpu_seconds.
+    double cpu_seconds = 0;
     std::size_t output_bytes = std::size_t(-1);   // per stream
     bool own_group = false;                    // start it as the leader of a new process group
     std::string stdout_path;                   // when set, standard output goes to this file
