@@ -210,12 +210,79 @@ function(suite_wrong_solutions)
   suite_planted_solutions(wrong planted SUITE_WRONG_SOLUTIONS)
 endfunction()
 
+# The solutions solver-judge sets its limits with (a package's judging_info): each one
+# self-contained source file that includes the standard library only, built with every
+# build into libexec/solver-suite/ beside the tools' bin/ (where solver-judge looks for
+# them, <its folder>/../libexec/solver-suite) and installed there, listed in the global
+# SUITE_JUDGE_SOLUTIONS.
+set_property(GLOBAL PROPERTY SUITE_JUDGE_SOLUTIONS "")
+function(suite_judge_solution name source)
+  add_executable(${name} ${source})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/libexec/solver-suite)
+  install(TARGETS ${name} RUNTIME DESTINATION libexec/solver-suite)
+  set_property(GLOBAL APPEND PROPERTY SUITE_JUDGE_SOLUTIONS ${name})
+endfunction()
+
+# suite_solution_agrees(<solution> <program> [solver-stress option ...]): a solution the
+# judge's limits are set with answers as the program does, on random instances of what
+# the options say (--exact: byte for byte; without it, where the program's answers are
+# many, any answer its checker accepts); tools/tests makes each pair a solver-stress test
+# (a must-time-out solution is held to small sizes there), and stops the configuration
+# at a solution held to no program.
+set_property(GLOBAL PROPERTY SUITE_SOLUTION_PAIRS "")
+function(suite_solution_agrees solution program)
+  set(options "")
+  foreach(option ${ARGN})
+    string(REPLACE "," ":" option "${option}")
+    list(APPEND options ${option})
+  endforeach()
+  list(JOIN options "," options)
+  set_property(GLOBAL APPEND PROPERTY SUITE_SOLUTION_PAIRS "${program}|${solution}|${options}")
+endfunction()
+
+# suite_accepted_solution(<stem> <source>): the program accepted-<stem>, a correct
+# solution of the intended cost written plainly, as a contestant would.
+function(suite_accepted_solution stem source)
+  suite_judge_solution(accepted-${stem} ${source})
+endfunction()
+
 # suite_slow_solutions(): every slow/*.cpp of the calling folder becomes the program
-# slow-<stem>, a correct solution whose cost (named on its first line) is too high for
-# the full-size tests, which the tools' tests make solver-judge give TLE.
+# slow-<stem> (underscores as dashes), a correct solution whose cost (named on its first
+# line) is too high for the full-size tests: the solutions that must time out, listed in
+# SUITE_SLOW_SOLUTIONS too.
 set_property(GLOBAL PROPERTY SUITE_SLOW_SOLUTIONS "")
 function(suite_slow_solutions)
-  suite_planted_solutions(slow slow SUITE_SLOW_SOLUTIONS)
+  file(GLOB sources ${CMAKE_CURRENT_SOURCE_DIR}/slow/*.cpp)
+  foreach(source ${sources})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REPLACE "_" "-" name "slow-${stem}")
+    suite_judge_solution(${name} ${source})
+    set_property(GLOBAL APPEND PROPERTY SUITE_SLOW_SOLUTIONS ${name})
+  endforeach()
+endfunction()
+
+# suite_same_answers_tests(PREFIX <prefix> [LABEL <label>] [OPTIONS option ...] ROWS row ...):
+# for each row "program|solution|options", a test <prefix>_<solution>_is_<program> in
+# which solver-stress runs the suite's program and the solution (a target) on 300 random
+# instances, with OPTIONS and the row's options (separated by commas; a comma inside one,
+# as in a size's two numbers, written as a colon).
+function(suite_same_answers_tests)
+  cmake_parse_arguments(T "" "PREFIX;LABEL" "OPTIONS;ROWS" ${ARGN})
+  foreach(row ${T_ROWS})
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 program)
+    list(GET row 1 solution)
+    list(SUBLIST row 2 -1 options)
+    string(REPLACE "," ";" options "${options}")
+    string(REPLACE ":" "," options "${options}")
+    set(test ${T_PREFIX}_${solution}_is_${program})
+    add_test(NAME ${test}
+      COMMAND solver-stress ${program} $<TARGET_FILE:${solution}> ${T_OPTIONS} --cases 300 --jobs 2 ${options})
+    set_tests_properties(${test} PROPERTIES TIMEOUT 300)
+    if(T_LABEL)
+      set_tests_properties(${test} PROPERTIES LABELS ${T_LABEL})
+    endif()
+  endforeach()
 endfunction()
 
 # suite_test(<name> SOURCES ... [PROGRAMS prog ...] [INCLUDES dir ...]

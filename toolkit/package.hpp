@@ -215,6 +215,25 @@ struct contest_info {
     std::int64_t memory_mib = 0;       // 0: the system's default
 };
 
+// A solution the judge's limits are calibrated with: a single source file of the room
+// (solutions/reference/ or solutions/slow/), built beside the tools in
+// libexec/solver-suite/, whose answers are those of the suite's programs `answers_as`
+// (empty: the recipe's program), so it is run on their test sets only.
+struct judge_solution {
+    std::string_view name;                          // its program: "accepted-rangexor-lazy-trees"
+    std::vector<std::string_view> answers_as = {};
+};
+
+// What solver-judge holds a candidate to by default (toolkit/time_limits.hpp): the time
+// limit from the accepted solutions' CPU times (the judged suite program is always one of
+// them, these beside it), checked against the solutions that must time out, and the
+// memory limit, in MiB.
+struct judging_info {
+    std::vector<judge_solution> accepted;
+    std::vector<judge_solution> time_out = {};
+    std::int64_t memory_mib = 256;
+};
+
 struct package {
     problem_info problem;
     std::vector<program_info> programs;
@@ -224,6 +243,7 @@ struct package {
     test_recipe recipe;
     statement_info statement;
     contest_info contest;
+    judging_info judging = {};
 };
 
 // One program of a room's package: what the tools show of it, and the room's own facts
@@ -413,6 +433,7 @@ struct room_declaration {
     statement_limits statement;
     room_hooks<Room> hooks;
     contest_info contest;
+    judging_info judging;
 };
 
 // A room's package from its declaration and its instance code (room_code above).
@@ -422,7 +443,8 @@ package room_package(room_declaration<Room> d)
     using instance = typename Room::instance;
     using shape = typename Room::shape;
     using program = typename Room::program;
-    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, package_recipe(d.recipe), {}, d.contest};
+    package p{std::move(d.problem), {}, {}, std::move(d.agreements), {}, package_recipe(d.recipe), {}, d.contest,
+              std::move(d.judging)};
     std::vector<shape> shape_values;
     for (const auto& s : Room::shape_table) {
         p.shapes.push_back({s.name, s.what});

@@ -146,6 +146,7 @@ bool smaller(const target& t, std::size_t shape, std::string_view input, const c
 }
 
 const statement_info& statement(const problem_info& p) { return package_of(p).statement; }
+const judging_info& judging(const problem_info& p) { return package_of(p).judging; }
 
 std::vector<limit> limits_for(const target& t)
 {

@@ -82,6 +82,9 @@ std::optional<std::string> judged_fault(const verdict& v, std::string_view input
 // extreme values), and every instance up to `limit` when there are at most `most`
 // (empty otherwise).
 const statement_info& statement(const problem_info& p);
+// What solver-judge holds a candidate to: the solutions its limits come from, and the
+// memory limit (package.hpp's judging_info).
+const judging_info& judging(const problem_info& p);
 // The statement's limits that hold for a target: the problem's, and a program's own where
 // it narrows them (a problem as a whole: the problem's only). A quantity narrowed for the
 // program appears twice; both hold.

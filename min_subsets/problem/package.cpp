@@ -88,6 +88,10 @@ const problems::package& package()
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Smallest accepted subsets", .uuid = "64ad80b0-f290-4924-bca6-1caa711e65ad"},
+        // The solutions solver-judge's limits are set with, beside the judged program.
+        .judging = {.accepted = {{.name = "accepted-min-subsets-halves"}},
+                    .time_out = {{.name = "slow-min-subsets-masks"}},
+                    .memory_mib = 256},
     });
     return p;
 }

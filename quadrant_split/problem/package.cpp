@@ -142,6 +142,11 @@ const problems::package& package()
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Quadrant split", .uuid = "fa4f7c93-b075-4694-ae0a-672060057df3"},
+        // The solutions solver-judge's limits are set with, beside the judged program.
+        .judging = {.accepted = {{.name = "accepted-plain-quadsplit",
+                                  .answers_as = {"quadsplit-a", "quadsplit-b", "quadsplit-c"}}},
+                    .time_out = {{.name = "slow-quadsplit-resort", .answers_as = {"quadsplit-a"}}},
+                    .memory_mib = 256},
     });
     return p;
 }

@@ -200,6 +200,10 @@ const problems::package& package()
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Range XOR sums", .uuid = "d8338739-c2e1-400f-af2f-4a8b7924be53"},
+        // The solutions solver-judge's limits are set with, beside the judged program.
+        .judging = {.accepted = {{.name = "accepted-rangexor-lazy-trees", .answers_as = {"rangexor-c", "rangexor-d"}}},
+                    .time_out = {{.name = "slow-rangexor-naive", .answers_as = {"rangexor-c", "rangexor-d"}}},
+                    .memory_mib = 256},
     });
     return p;
 }

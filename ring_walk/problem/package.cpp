@@ -97,6 +97,10 @@ const problems::package& package()
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Ring walk", .uuid = "f1e98a67-0504-40c8-ac8b-898f2a46644a"},
+        // The solutions solver-judge's limits are set with, beside the judged program.
+        .judging = {.accepted = {{.name = "accepted-plain-ring-walk"}},
+                    .time_out = {{.name = "slow-ring-walk-scan"}},
+                    .memory_mib = 256},
     });
     return p;
 }

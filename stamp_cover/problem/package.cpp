@@ -85,6 +85,8 @@ const problems::package& package()
         .hooks = hooks,
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Stamp cover", .uuid = "a472b030-7596-4e6d-892a-f0858a615804"},
+        // The solutions solver-judge's limits are set with, beside the judged program.
+        .judging = {.accepted = {{.name = "accepted-plain-stamp-cover"}}, .memory_mib = 256},
     });
     return p;
 }

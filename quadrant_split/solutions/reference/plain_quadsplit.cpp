@@ -1,14 +1,15 @@
 // plain-quadsplit: the quadrant count the plain way, the reference of the quadsplit
 // timings. It counts the subsets of k = floor(n/2) points that are exactly the points with
-// first <= A and second <= B for some A and B: such a subset S is cut out by
-// A = its largest first value and B = its largest second value, so it is counted once, at
-// that A. The points are sorted by first value and added to a Fenwick tree over the ranks
-// of the second values one first value at a time; after each, the points so far hold a
-// counted subset when their k smallest second values end strictly below the next one (or
-// there are exactly k), and a point of this first value is among those k. Same input and
-// output as quadsplit-b and quadsplit-c, same (default, synchronised) streams, read with
-// the standard stream operators; a benchmark helper, not a deliverable. It counts the
-// quadrants for any signed 32-bit coordinates, as quadsplit-c does.
+// first <= A and second <= B for some A and B: such a subset S is cut out by A = its
+// largest first value and B = its largest second value, so it is counted once, at that A.
+// The points are sorted by first value and added to a Fenwick tree over the ranks of the
+// second values one first value at a time; after each, the points so far hold a counted
+// subset when their k smallest second values end strictly below the next one (or there are
+// exactly k), and a point of this first value is among those k. Same input and output as
+// quadsplit-b and quadsplit-c, same (default, synchronised) streams, read with the
+// standard stream operators; a benchmark helper, and an accepted solution that
+// solver-judge's time limit is set with. It counts the quadrants for any signed 32-bit
+// coordinates, as quadsplit-c does.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>

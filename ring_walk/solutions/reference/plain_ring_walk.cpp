@@ -1,7 +1,8 @@
 // plain-ring-walk: ring-walk's answer the plain way, the reference of its timings: the
 // ring's steps in a 256 x 256 table of flags, then every neighbouring pair of the query
-// looked up. Same input, same output, same (default, synchronised) streams, read with
-// the standard stream operators; a benchmark helper, not a deliverable.
+// looked up. Same input, same output, same (default, synchronised) streams, read with the
+// standard stream operators; a benchmark helper, and an accepted solution that
+// solver-judge's time limit is set with.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>

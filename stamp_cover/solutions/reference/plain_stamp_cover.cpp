@@ -1,8 +1,8 @@
-// plain-stamp-cover: stamp-cover's answer the plain way, the reference of its timings:
-// the grid in a vector of rows, every stamp of both kinds at every centre tried, the cells
-// of each one that fits marked as covered, then every marked cell checked. Same input,
-// same output, same (default, synchronised) streams, read with the standard stream
-// operators; a benchmark helper, not a deliverable.
+// plain-stamp-cover: stamp-cover's answer the plain way, the reference of its timings: the
+// grid in a vector of rows, every stamp of both kinds at every centre tried, the cells of
+// each one that fits marked as covered, then every marked cell checked. Same input, same
+// output, same (default, synchronised) streams, read with the standard stream operators; a
+// benchmark helper, and an accepted solution that solver-judge's time limit is set with.
 #include <iostream>
 #include <string>
 #include <vector>

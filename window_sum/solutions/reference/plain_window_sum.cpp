@@ -1,9 +1,10 @@
 // plain-window-sum: window-sum's answer the plain way, the reference of its timings: the
-// values sorted with std::sort, their prefix sums, and for the bottom window and the window
-// after each distinct value one binary search for where the window ends. Same input, same
-// output, same (default, synchronised) streams, read with the standard stream operators;
-// a benchmark helper, not a deliverable. On distinct values >= 1 with 1 <= W <= L it
-// also prints what minwindow prints.
+// values sorted with std::sort, their prefix sums, and for the bottom window and the
+// window after each distinct value one binary search for where the window ends. Same
+// input, same output, same (default, synchronised) streams, read with the standard stream
+// operators; a benchmark helper, and an accepted solution that solver-judge's time limit
+// is set with. On distinct values >= 1 with 1 <= W <= L it also prints what minwindow
+// prints.
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
