@@ -1,7 +1,7 @@
 // solver-judge: judges a user's solver on a problem's fixed test set as a contest judge
-// would: every test run by the suite's program and by the candidate back to back, the
-// candidate's time limit set from the suite program's time in the same run, and a
-// verdict per test (AC, WA, TLE, RTE, MLE), with a summary table at the end.
+// would: every test run by the suite's program (for its answer) and by the candidate back
+// to back, one time limit per problem in CPU time, and a verdict per test (AC, WA, TLE,
+// RTE, MLE), with a summary table at the end.
 //
 // Usage: solver-judge PROGRAM|PROBLEM CANDIDATE [--domain D | --data DIR] [--tests NAME,...]
 //                     [--time-limit-factor F] [--time-limit SECONDS] [--memory-limit MB]
@@ -20,10 +20,17 @@
 // answer checker decides. --scaling also times both programs on one shape at sizes up to
 // the full size and fits how each one's time grows (judge_scaling.hpp); --report writes
 // the run as one web page and --save-failing the failing tests' files (judge_report.hpp).
+// The time limit: 2 x (--time-limit-factor) the CPU time of the slowest accepted solution
+// (the judged program and those its package names, in libexec/solver-suite/) on its
+// slowest test, rounded up to 0.1 s, checked against the must-time-out solutions
+// (toolkit/time_limits.hpp); measured once per test set and set of binaries and cached.
+// CPU time counts the candidate's whole tree; a wall-clock cap of 2 x the limit + 1 s
+// ends one that sleeps. The memory limit is the package's unless --memory-limit is given.
 // Exit status: 0 every test accepted, 1 a test not accepted, 2 a usage error or a run that
 // cannot be judged (the candidate cannot be started, the suite's program fails).
-// Cost: each test runs twice; a candidate that runs out of time costs its time limit;
-// --scaling adds up to five runs of each at each of 8 sizes, stopping at the limit.
+// Cost: each test runs twice; a candidate that runs out of time costs up to the wall cap;
+// the first run on a test set also times the accepted solutions on all of it; --scaling
+// adds up to five runs of each at each of 8 sizes, stopping at the limit.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -50,6 +57,7 @@
 #include "toolkit/process.hpp"
 #include "toolkit/recipe.hpp"
 #include "toolkit/reports.hpp"
+#include "toolkit/time_limits.hpp"
 
 namespace {
 
@@ -78,9 +86,9 @@ std::string help()
            "  --domain D               statement (default: what the statement promises) or program\n"
            "  --data DIR               the tests of DIR/sample/, DIR/secret/: NAME.in judged by NAME.ans\n"
            "  --tests NAME,...         only these tests (as --list names them, or without sample/)\n"
-           "  --time-limit-factor F    limit: max(F x the suite's time, its time + 1 s); F = 2\n"
-           "  --time-limit SECONDS     one fixed limit per test instead\n"
-           "  --memory-limit MB        MLE when the candidate's resident memory passes MB MiB\n"
+           "  --time-limit-factor F    CPU time limit: F x the slowest accepted solution's (default 2)\n"
+           "  --time-limit SECONDS     one fixed CPU time limit instead (no calibration)\n"
+           "  --memory-limit MB        MLE past MB MiB of resident memory (default: the problem's)\n"
            "  --exact                  compare byte for byte (default: token by token)\n"
            "  --scaling                also time both at 8 sizes up to the full size and fit n^k;\n"
            "                           --scaling-shape SHAPE: on that shape (default: the first's)\n"
@@ -96,9 +104,14 @@ struct settings {
     std::vector<problems::test_spec> tests;
     problems::domain domain = problems::domain::statement;
     std::string data_dir;          // --data: the folder the tests are read from
-    double factor = 2;
-    double fixed_limit = 0;        // 0: relative to the suite's time
-    std::int64_t memory_mib = 0;   // 0: none
+    std::vector<problems::test_spec> all_tests;   // the whole set, which the limit is calibrated on
+    double factor = time_limits::default_factor;
+    double fixed_limit = 0;        // 0: from the accepted solutions' times
+    std::int64_t memory_mib = 0;   // 0: the package's
+    // The limits in force (set_limits), and how the time limit was found.
+    double limit = 0, wall_limit = 0;
+    std::optional<time_limits::calibration> calibration;
+    time_limits::limits calibrated;
     answers::mode compare = answers::mode::tokens;
     bool json = false;
     bool list = false;
@@ -108,11 +121,9 @@ struct settings {
     std::string save_dir;          // --save-failing DIR
 };
 
-// The candidate's time limit on a test that the suite's program ran in `suite_seconds`.
-double limit_for(const settings& s, double suite_seconds)
-{
-    return s.fixed_limit > 0 ? s.fixed_limit : std::max(s.factor * suite_seconds, suite_seconds + 1.0);
-}
+// The candidate's time limit at any size: the problem's one (set_limits), whatever the
+// suite's time there.
+double limit_for(const settings& s, double /*suite_seconds*/) { return s.limit; }
 
 // Takes the flags (options without a value) out of the arguments; cli::parse_arguments
 // reads the rest.
@@ -228,6 +239,7 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
         s.data_dir = *v;
     }
     s.tests = s.data_dir.empty() ? problems::test_set(s.program, s.domain) : data_tests(s.data_dir);
+    s.all_tests = s.tests;
     if (const auto v = a.option("tests")) {
         s.tests = chosen_tests(s.tests, *v);
     }
@@ -277,6 +289,8 @@ settings parse(int argc, char** argv, bool& help_only, bool& version_only)
     }
     if (const auto v = a.option("memory-limit")) {
         s.memory_mib = static_cast<std::int64_t>(cli::parse_number(*v, "--memory-limit (MiB)", 1 << 20, 1));
+    } else {
+        s.memory_mib = problems::judging(*s.program.problem).memory_mib;
     }
     return s;
 }
@@ -290,8 +304,9 @@ struct cannot_judge {
 struct outcome {
     std::string verdict;       // AC WA TLE RTE MLE
     std::string message;       // why, for all but AC
-    double time = 0;           // the candidate's wall time
-    double suite_time = 0;
+    double time = 0;           // the candidate's CPU time (user + system, its whole tree)
+    double wall_time = 0;
+    double suite_time = 0;     // the suite program's CPU time
     double limit = 0;
     std::int64_t peak_kib = 0;
     std::int64_t suite_peak_kib = 0;
@@ -303,6 +318,13 @@ std::string fixed2(double v)
 {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    return buffer;
+}
+
+std::string fixed1(double v)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", v);
     return buffer;
 }
 
@@ -334,12 +356,16 @@ public:
         }
         // A data folder's test is judged by its .ans, the suite's run giving the time.
         const std::string expected = from_file ? read_data(judge_data::answer, test) : ref.out;
-        o.suite_time = ref.seconds;
+        o.suite_time = ref.cpu_seconds;
         o.suite_peak_kib = ref.peak_kib;
-        o.limit = limit_for(s_, ref.seconds);
+        o.limit = s_.limit;
 
+        // CPU time is held to the limit; the wall-clock cap ends a candidate that sleeps.
+        // Each process's CPU limit, a second above, only ends one that spins: the verdict
+        // is the tree's measured time.
         support::run_limits limits;
-        limits.seconds = o.limit;
+        limits.cpu_seconds = s_.limit + 1;
+        limits.seconds = s_.wall_limit;
         limits.output_bytes = std::max(least_output_limit, 4 * ref.out.size());
         limits.memory_kib = s_.memory_mib * 1024;
         support::run_result cand;
@@ -348,16 +374,26 @@ public:
         } catch (const std::exception& e) {
             throw cannot_judge{std::string("the candidate cannot be started: ") + e.what()};
         }
-        o.time = cand.seconds;
+        o.time = cand.cpu_seconds;
+        o.wall_time = cand.seconds;
         o.peak_kib = cand.peak_kib;
         const bool not_started = !cand.timed_out && !cand.too_much && (cand.status == 126 || cand.status == 127);
         if (not_started && !candidate_ran_) {
             throw cannot_judge{"the candidate cannot be started (sh exits " + std::to_string(cand.status) +
                                (cand.err.empty() ? "" : ": " + reports::first_line(cand.err)) + ")"};
         }
-        if (cand.timed_out || cand.seconds > o.limit) {
+        // The CPU limit of each process of the tree (SIGXCPU, here or through the shell)
+        // ends a candidate past the limit (the kernel's count of it may run ahead of the
+        // figure the tree's usage gives).
+        const bool cpu_limit_hit = cand.term_signal == SIGXCPU || cand.exit_code == 128 + SIGXCPU;
+        if (cand.cpu_seconds > o.limit || cpu_limit_hit) {
             o.verdict = "TLE";
-            o.message = "over the time limit of " + fixed2(o.limit) + " s (the suite's time " + fixed2(ref.seconds) + " s)";
+            o.message = "over the time limit of " + fixed1(o.limit) + " s of CPU time (the suite's time " +
+                        fixed2(ref.cpu_seconds) + " s)";
+        } else if (cand.timed_out) {
+            o.verdict = "TLE";
+            o.message = "over the wall-clock cap of " + fixed1(s_.wall_limit) + " s (CPU time " + fixed2(cand.cpu_seconds) +
+                        " s: the candidate waits or sleeps)";
         } else if (cand.over_memory) {
             o.verdict = "MLE";
             o.message = "over the memory limit of " + std::to_string(s_.memory_mib) + " MiB";
@@ -428,12 +464,48 @@ std::string ratio_text(const outcome& o)
 
 std::string limit_rule(const settings& s)
 {
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "%g", s.factor);
+    return fixed1(s.limit) + " s of CPU time per test (wall-clock cap " + fixed1(s.wall_limit) + " s; " +
+           (s.calibration ? std::string(factor) + " x the slowest accepted solution's time" : "--time-limit") +
+           "), memory " + std::to_string(s.memory_mib) + " MiB";
+}
+
+// The limits in force: the fixed one, or the problem's from the accepted solutions'
+// times (calibrated on the whole test set, whatever --tests picks).
+void set_limits(settings& s)
+{
     if (s.fixed_limit > 0) {
-        return fixed2(s.fixed_limit) + " s per test";
+        s.limit = s.fixed_limit;
+        s.wall_limit = time_limits::wall_cap(s.limit);
+        return;
     }
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "the larger of %g x the suite's time and its time + 1 s", s.factor);
-    return buffer;
+    time_limits::request r;
+    r.program = s.program;
+    r.program_path = s.program_path;
+    for (const problems::test_spec& t : s.all_tests) {
+        try {
+            r.tests.push_back({t.name, t.file.empty() ? problems::test_input(s.program, t) : judge_data::input(t)});
+        } catch (const judge_data::fault& f) {
+            throw cannot_judge{f.what};
+        }
+    }
+    r.progress = [](const std::string& line) { std::fprintf(stderr, "%s: %s\n", tool, line.c_str()); };
+    try {
+        s.calibration = time_limits::calibrate(r);
+    } catch (const std::exception& e) {
+        throw cannot_judge{std::string("cannot set the time limit: ") + e.what()};
+    }
+    s.calibrated = time_limits::limits_of(*s.calibration, s.factor);
+    s.limit = s.calibrated.time_seconds;
+    s.wall_limit = s.calibrated.wall_seconds;
+    const std::string said = time_limits::describe(*s.calibration, s.calibrated);
+    std::size_t at = 0;
+    while (at < said.size()) {
+        const auto end = said.find('\n', at);
+        std::fprintf(stderr, "%s: %s\n", tool, said.substr(at, end - at).c_str());
+        at = end == std::string::npos ? said.size() : end + 1;
+    }
 }
 
 // Where the tests come from, as the report says it.
@@ -473,6 +545,45 @@ void print_table(const settings& s, const std::vector<problems::test_spec>& test
                 results.size(), tests[first].name.c_str(), results[first].message.c_str());
 }
 
+// How the time limit was set: null for --time-limit.
+json_report::value calibration_json(const settings& s)
+{
+    using json_report::bytes;
+    using json_report::rounded;
+    if (!s.calibration) {
+        return nullptr;
+    }
+    const time_limits::calibration& c = *s.calibration;
+    auto times = [&](const std::vector<time_limits::solution_time>& list) {
+        json_report::value all = json_report::value::array();
+        for (const auto& t : list) {
+            all.push_back({{"name", bytes(t.name)},
+                           {"seconds", rounded(t.seconds, 4)},
+                           {"test", bytes(t.test)},
+                           {"cut_off", t.cut_off},
+                           {"peak_kib", t.peak_kib}});
+        }
+        return all;
+    };
+    json_report::value notes = json_report::value::array();
+    for (const auto& n : c.notes) {
+        notes.push_back(bytes(n));
+    }
+    return {{"factor", s.factor},
+            {"slowest_accepted_seconds", rounded(c.slowest_seconds, 4)},
+            {"slowest_accepted", bytes(c.slowest_solution)},
+            {"slowest_test", bytes(c.slowest_test)},
+            {"accepted", times(c.accepted)},
+            {"time_out", times(c.time_out)},
+            {"time_out_bound_seconds", c.time_out.empty() ? nullptr : rounded(s.calibrated.bound_seconds, 4)},
+            {"time_out_bound_holds", c.time_out.empty() ? nullptr : json_report::value(s.calibrated.bound_holds)},
+            {"measured", bytes(c.measured)},
+            {"machine", bytes(c.machine)},
+            {"from_cache", c.from_cache},
+            {"cache_file", bytes(c.cache_file)},
+            {"notes", notes}};
+}
+
 void print_json(const settings& s, const std::vector<problems::test_spec>& tests, const std::vector<outcome>& results,
                 const std::optional<judge_scaling::report>& scaling)
 {
@@ -491,6 +602,7 @@ void print_json(const settings& s, const std::vector<problems::test_spec>& tests
                         {"size", bytes(o.size)},
                         {"verdict", o.verdict},
                         {"time", rounded(o.time, 4)},
+                        {"wall_time", rounded(o.wall_time, 4)},
                         {"suite_time", rounded(o.suite_time, 4)},
                         {"time_limit", rounded(o.limit, 4)},
                         {"ratio", o.suite_time >= least_ratio_time ? rounded(o.time / o.suite_time, 4) : nullptr},
@@ -505,7 +617,10 @@ void print_json(const settings& s, const std::vector<problems::test_spec>& tests
                                       : nullptr},
         {"data", s.data_dir.empty() ? nullptr : bytes(s.data_dir)},
         {"time_limit", bytes(limit_rule(s))},
-        {"memory_limit_mib", s.memory_mib ? json_report::value(s.memory_mib) : nullptr},
+        {"time_limit_seconds", rounded(s.limit, 1)},
+        {"wall_limit_seconds", rounded(s.wall_limit, 1)},
+        {"memory_limit_mib", s.memory_mib},
+        {"calibration", calibration_json(s)},
         {"tests", rows},
         {"result", result},
         {"not_accepted", failed},
@@ -576,8 +691,9 @@ void write_report(const settings& s, const std::vector<outcome>& results, const 
     }
 }
 
-int run_all(const settings& s)
+int run_all(settings& s)
 {
+    set_limits(s);
     judge j(s);
     using clock = std::chrono::steady_clock;
     const auto start = clock::now();

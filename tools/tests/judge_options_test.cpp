@@ -1,7 +1,10 @@
 // solver-judge's options and its own failures, each shown by a fake program: a fixed
-// --time-limit replaces the relative one, --exact compares bytes, the relative limit is
-// F x the suite's time, the suite program's failure stops the run as one that cannot be
+// --time-limit replaces the problem's one (and a sleeper meets its wall-clock cap),
+// --exact compares bytes, --time-limit-factor F sets F x the slowest accepted solution's
+// time, the suite program's failure stops the run as one that cannot be
 // judged, so does a candidate that cannot be executed, and --memory-limit is in MiB.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -54,13 +57,15 @@ judged judge(std::vector<std::string> args)
 // Sleeps, then answers as the suite does.
 std::string late(double seconds) { return "sleep " + std::to_string(seconds) + "; exec " + bin("window-sum"); }
 
-TEST(JudgeOptions, FixedTimeLimitReplacesTheRelativeOne)
+TEST(JudgeOptions, FixedTimeLimitReplacesTheProblemsOne)
 {
-    // Within the relative limit (at least the suite's time + 1 s), over the fixed one.
-    judged j = judge({"window-sum", late(0.9), "--time-limit", "0.3"});
+    // Sleeping is no CPU time: past the wall-clock cap of the fixed limit (2 x 0.3 s + 1 s)
+    // it is TLE all the same.
+    judged j = judge({"window-sum", late(2.5), "--time-limit", "0.3"});
     EXPECT_TRUE(verdict_is(j, "TLE"));
+    EXPECT_NE(j.message.find("over the wall-clock cap of 1.6 s"), std::string::npos) << j.message;
     EXPECT_DOUBLE_EQ(j.limit, 0.3);
-    // Over the relative limit, within the fixed one.
+    // Within the fixed limit's cap.
     j = judge({"window-sum", late(1.8), "--time-limit", "6"});
     EXPECT_TRUE(verdict_is(j, "AC"));
     EXPECT_DOUBLE_EQ(j.limit, 6);
@@ -75,16 +80,19 @@ TEST(JudgeOptions, ExactComparesBytes)
     EXPECT_NE(exact.message.find("byte "), std::string::npos) << exact.message;
 }
 
-// A suite program made slow by a fake that sleeps before it answers: at factor 4 the
-// limit is 4 x its time, far above its time + 4 s would be, and a candidate at 3 x passes.
-TEST(JudgeOptions, RelativeLimitIsFactorTimesTheSuitesTime)
+// The factor multiplies the slowest accepted solution's CPU time (then rounded up to a
+// tenth of a second): the same calibration, other factors.
+TEST(JudgeOptions, FactorMultipliesTheSlowestAcceptedTime)
 {
-    const fakes::folder dir("judge_factor");
-    const std::string suite = dir.script("window-sum", "sleep 1.5; exec " + fakes::quoted(bin("window-sum")));
-    const judged j = judge({suite, late(4.5), "--time-limit-factor", "4"});
-    EXPECT_TRUE(verdict_is(j, "AC"));
-    EXPECT_GE(j.suite_time, 1.5);
-    EXPECT_NEAR(j.limit, 4 * j.suite_time, 0.001) << j.run.out;
+    for (const char* factor : {"2", "4", "7.5"}) {
+        const judged j = judge({"window-sum", bin("window-sum"), "--time-limit-factor", factor});
+        ASSERT_TRUE(verdict_is(j, "AC"));
+        const nlohmann::json report = nlohmann::json::parse(j.run.out);
+        const double slowest = report["calibration"]["slowest_accepted_seconds"];
+        const double expected = std::max(0.1, std::ceil(std::stod(factor) * slowest * 10 - 1e-6) / 10);
+        EXPECT_NEAR(report["time_limit_seconds"].get<double>(), expected, 0.1001) << factor << "\n" << j.run.out;
+        EXPECT_DOUBLE_EQ(j.limit, report["time_limit_seconds"].get<double>());
+    }
 }
 
 struct cannot_case {
@@ -109,7 +117,8 @@ TEST(JudgeOptions, RunsThatCannotBeJudged)
         const std::string suite = c.suite_body.empty() ? "window-sum" : dir.script("window-sum", c.suite_body);
         const std::string candidate =
             c.candidate[0] == '!' ? dir.write("mine", "#!/bin/sh\nexec " + c.candidate.substr(1) + "\n") : c.candidate;
-        const support::run_result r = tool_run::run("solver-judge", {suite, candidate, "--tests", one_test, "--domain", "program"});
+        const support::run_result r = tool_run::run("solver-judge", {suite, candidate, "--tests", one_test, "--domain", "program",
+                                                    "--time-limit", "30"});
         EXPECT_EQ(r.status, 2) << c.name << "\n" << r.out << r.err;
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_NE(r.err.find("\n" + c.said), std::string::npos) << c.name << "\n" << r.err;

@@ -44,7 +44,7 @@ TEST(JudgeReport, ScalingOfTheSlowRangeXorAndItsPage)
     const fakes::folder dir("judge_scaling");
     const std::string page = dir / "r.html";
     const support::run_result r = tool_run::run(
-        "solver-judge", {"range-xor", bin("slow-rangexor-naive"), "--domain", "program", "--tests", "sample/01-rangexor", "--scaling",
+        "solver-judge", {"range-xor", tool_run::solution_path("slow-rangexor-naive"), "--domain", "program", "--tests", "sample/01-rangexor", "--scaling",
                          "--scaling-shape", "long-assign", "--report", page, "--json"});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);

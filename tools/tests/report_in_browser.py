@@ -30,8 +30,11 @@ def skip(why):
 
 
 def judge(bin_dir, args, page):
+    # The judge's calibrated time limits are cached with the other tests' in the build
+    # folder, never in the user's cache.
+    env = dict(os.environ, XDG_CACHE_HOME=os.path.join(bin_dir, "..", "test-cache"))
     run = subprocess.run([os.path.join(bin_dir, "solver-judge")] + args + ["--json", "--report", page],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=False, env=env)
     if run.returncode not in (0, 1):
         raise SystemExit("solver-judge %s exited %d: %s" % (args, run.returncode, run.stderr.decode(errors="replace")))
     return json.loads(run.stdout)
@@ -147,7 +150,7 @@ def main():
     driver = None
     try:
         judge_page = os.path.join(out_dir, "report-range-xor.html")
-        judge_report = judge(bin_dir, ["range-xor", os.path.join(bin_dir, "slow-rangexor-naive"), "--scaling", "--domain", "program",
+        judge_report = judge(bin_dir, ["range-xor", os.path.join(bin_dir, "..", "libexec", "solver-suite", "slow-rangexor-naive"), "--scaling", "--domain", "program",
                                        "--tests",
                                        "sample/01-rangexor,secret/03-spare-cells-1x6,secret/06-mixed-50x50,"
                                        "secret/08-narrow-1000x1000,secret/15-long-assign-200000x200000"], judge_page)

@@ -73,9 +73,9 @@ const std::string small_tests = "sample/01-rangexor,secret/01-mixed-0x0,secret/0
 TEST(SolverJudge, SlowSolutionTimesOutAtFullSizeOnly)
 {
     // The full-size tests whose updates and sums run over long ranges: the naive walk
-    // there costs about ten times the suite's time.
+    // there costs about ten times the suite's time, over the problem's limit.
     const support::run_result r =
-        judge({"range-xor", bin("slow-rangexor-naive"), "--tests",
+        judge({"range-xor", tool_run::solution_path("slow-rangexor-naive"), "--tests",
                small_tests + ",secret/15-long-assign-200000x200000,secret/16-long-flip-200000x200000"});
     EXPECT_EQ(r.status, 1) << r.err;
     const std::vector<row> rows = rows_of(r.out);
@@ -177,7 +177,7 @@ TEST(SolverJudge, MemoryLimit)
 
     // The suite's own program within a roomy limit, and time enough on a loaded machine.
     r = judge({"range-xor", bin("rangexor-d"), "--tests", "secret/09-mixed-200000x200000", "--memory-limit", "1024",
-               "--time-limit-factor", "10"});
+               "--time-limit", "60"});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
 }
 
@@ -257,7 +257,7 @@ TEST(SolverJudge, SampleTestsAreAnsweredByEveryProgram)
             EXPECT_EQ(samples, "sample/01-quadsplit,sample/02-quadsplit-odd") << "examples outside quadsplit-b's bounds";
         }
         ASSERT_NE(samples, "") << program << ": no sample tests";
-        const support::run_result r = judge({program, bin(program), "--tests", samples});
+        const support::run_result r = judge({program, bin(program), "--tests", samples, "--time-limit", "30"});
         EXPECT_EQ(r.status, 0) << program << "\n" << r.out << r.err;
     }
 }

@@ -10,6 +10,14 @@
 namespace tool_run {
 
 // Runs a built tool (by name) with `args`.
+// A solution the judge's limits are set with, as the build leaves it beside bin/:
+// <build>/libexec/solver-suite/<name>.
+inline std::string solution_path(const std::string& name)
+{
+    const std::string in_bin = support::program_path(name);   // <build>/bin/<name>
+    return in_bin.substr(0, in_bin.size() - name.size() - 4) + "libexec/solver-suite/" + name;
+}
+
 inline support::run_result run(const std::string& tool, std::vector<std::string> args)
 {
     args.insert(args.begin(), support::program_path(tool));
@@ -84,14 +92,18 @@ inline std::vector<session_command> readme_session(const std::string& marker, co
     return commands;
 }
 
-// Runs a command as a README shows it: in the source folder, the built tools first on PATH.
+// Runs a command as a README shows it: in the source folder, the built tools first on PATH
+// and the judge's solutions (libexec/solver-suite) after them.
 inline support::run_result run_as_shown(const std::string& command)
 {
     const std::string tools = support::program_path("instance-gen");
     const std::string bin_dir = tools.substr(0, tools.rfind('/'));
+    const std::string solutions = solution_path("x").substr(0, solution_path("x").size() - 2);
     auto quoted = [](const std::string& path) { return "'" + path + "'"; };
-    return support::run_process(
-        {"/bin/sh", "-c", "cd " + quoted(SUITE_SOURCE_DIR) + " && PATH=" + quoted(bin_dir) + ":\"$PATH\" " + command}, "");
+    return support::run_process({"/bin/sh", "-c",
+                                 "cd " + quoted(SUITE_SOURCE_DIR) + " && PATH=" + quoted(bin_dir) + ":" +
+                                     quoted(solutions) + ":\"$PATH\" " + command},
+                                "");
 }
 
 }  // namespace tool_run
