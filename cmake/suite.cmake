@@ -261,6 +261,18 @@ function(suite_slow_solutions)
   endforeach()
 endfunction()
 
+# suite_require_held(<pairs> <message> <target>...): stops the configuration at the first
+# target that no row "program|target|options" of the list variable <pairs> names, with
+# <message>, "<target>" in it standing for the target's name.
+function(suite_require_held pairs message)
+  foreach(target ${ARGN})
+    if(NOT "${${pairs}}" MATCHES "\\|${target}\\|")
+      string(REPLACE "<target>" "${target}" message "${message}")
+      message(FATAL_ERROR "${message}")
+    endif()
+  endforeach()
+endfunction()
+
 # suite_same_answers_tests(PREFIX <prefix> [LABEL <label>] [OPTIONS option ...] ROWS row ...):
 # for each row "program|solution|options", a test <prefix>_<solution>_is_<program> in
 # which solver-stress runs the suite's program and the solution (a target) on 300 random
