@@ -19,13 +19,13 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "suite/bits.hpp"
 #include "suite/input.hpp"
 
 namespace min_subsets {
@@ -140,7 +140,7 @@ inline void solver()
 
     std::vector<entry> best{{-1, -1}};
     for_each_accepted(n, [&](std::int32_t mask) {
-        keep_best(best, std::popcount(static_cast<std::uint32_t>(mask)), mask);
+        keep_best(best, suite::popcount(static_cast<std::uint32_t>(mask)), mask);
     });
 
     for (const auto& [count, mask] : best) {

@@ -1,8 +1,9 @@
 // The operation pending at a node of either range-XOR tree.
 #pragma once
 
-#include <bit>
 #include <cstdint>
+
+#include "suite/bits.hpp"
 
 namespace rangexor {
 
@@ -24,7 +25,7 @@ struct lazy_tag {
     }
 
     // Whether anything is pending, read as one 16-bit word: the test every push starts with.
-    bool pending() const { return std::bit_cast<std::uint16_t>(*this) != std::bit_cast<std::uint16_t>(lazy_tag{}); }
+    bool pending() const { return suite::bit_cast<std::uint16_t>(*this) != suite::bit_cast<std::uint16_t>(lazy_tag{}); }
 };
 
 static_assert(sizeof(lazy_tag) == 2);

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +35,8 @@
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include "suite/bits.hpp"
 #endif
 
 namespace rangexor {
@@ -281,7 +282,7 @@ struct tree_allocator : zeroed_construct {
             // Arrays are placed at their own size's alignment, up to a cache line, so
             // that an array of a small block never straddles two lines.
             const std::size_t bytes = count * sizeof(T);
-            const std::size_t align = std::max(alignof(T), std::min<std::size_t>(64, std::bit_ceil(bytes)));
+            const std::size_t align = std::max(alignof(T), std::min<std::size_t>(64, suite::bit_ceil(bytes)));
             return static_cast<T*>(arena->allocate(bytes, align));
         }
         return zeroed_heap<T>(count);
@@ -338,7 +339,7 @@ using bits_of = std::conditional_t<
 template <class T>
 std::uint64_t word_of(const T& value)
 {
-    const auto bits = std::uint64_t{std::bit_cast<bits_of<T>>(value)};
+    const auto bits = std::uint64_t{suite::bit_cast<bits_of<T>>(value)};
     std::uint64_t word = 0;
     for (std::size_t k = 0; k < 8 / sizeof(T); ++k) {
         word |= bits << (8 * sizeof(T) * k);
@@ -453,10 +454,10 @@ private:
     static bool is_zero(const T& value)
     {
         if constexpr (word_sized) {
-            return std::bit_cast<detail::bits_of<T>>(value) == 0;
+            return suite::bit_cast<detail::bits_of<T>>(value) == 0;
         } else {
             using bytes = std::array<std::byte, sizeof(T)>;
-            return std::bit_cast<bytes>(value) == bytes{};
+            return suite::bit_cast<bytes>(value) == bytes{};
         }
     }
 

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "child_split.hpp"
 #include "lazy_tag.hpp"
 #include "node_interval.hpp"
+#include "suite/bits.hpp"
 #include "tree_arena.hpp"
 
 namespace rangexor {
@@ -124,8 +124,8 @@ struct xor_stree {
     // counts[i] = the count of planes[i] over [ql, qr]; count of planes 1 .. group_max.
     static void q_sum_group(xor_stree* const* planes, int count, std::int32_t ql, std::int32_t qr,
                             std::int32_t* counts)
-        requires(Form == update_form::tagged)
     {
+        static_assert(Form == update_form::tagged, "only the tagged form walks planes in groups");
         const group g = make_group(planes, count, ql, qr, nullptr);
         const std::int32_t n = planes[0]->n;
         for (int i = 0; i < count; ++i) {
@@ -148,8 +148,8 @@ struct xor_stree {
     // inverted in each plane (q_inverse).
     static void q_update_group(xor_stree* const* planes, int count, std::int32_t ql, std::int32_t qr,
                                const std::int32_t* bits)
-        requires(Form == update_form::tagged)
     {
+        static_assert(Form == update_form::tagged, "only the tagged form walks planes in groups");
         const group g = make_group(planes, count, ql, qr, bits);
         const std::int32_t n = planes[0]->n;
         if (bits != nullptr) {
@@ -176,7 +176,7 @@ private:
     walk make_walk(std::int32_t ql, std::int32_t qr, std::int32_t x = 0)
     {
         const auto count = static_cast<std::int32_t>(blocks.size());
-        return {ones.data(), tag.data(), blocks.data(), n >> std::countr_zero(static_cast<std::uint32_t>(count)),
+        return {ones.data(), tag.data(), blocks.data(), n >> suite::countr_zero(static_cast<std::uint32_t>(count)),
                 count, ql, qr, x};
     }
 
@@ -208,8 +208,8 @@ private:
     // in one loop, up from the blocks.
     void prefetch_paths(const walk& w) const
     {
-        const int block_depth = std::countr_zero(static_cast<std::uint32_t>(w.first));
-        const int b = std::countr_zero(static_cast<std::uint32_t>(w.m));
+        const int block_depth = suite::countr_zero(static_cast<std::uint32_t>(w.first));
+        const int b = suite::countr_zero(static_cast<std::uint32_t>(w.m));
         const auto base = reinterpret_cast<std::uintptr_t>(blocks[0].ones.data());
         const std::uintptr_t tag_offset = reinterpret_cast<std::uintptr_t>(blocks[0].tag.data()) - base;
         const std::uintptr_t stride = w.first > 1 ? reinterpret_cast<std::uintptr_t>(blocks[1].ones.data()) - base : 0;
