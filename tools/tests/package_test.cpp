@@ -229,6 +229,26 @@ TEST_P(Package, ValidatorsBuildAloneAndJudgeTheData)
     EXPECT_GT(judged, 10u);
 }
 
+// Every submission as a contest system builds it: one file, a plain c++ whose default
+// language may be C++17 (g++ 12's is), nothing of the tree.
+TEST_P(Package, SubmissionsBuildWithAPlainCompiler)
+{
+    const std::string problem = GetParam();
+    const scratch s("submissions-" + problem);
+    const fs::path pkg = s.path / "pkg";
+    ASSERT_EQ(write_package(pkg, problem, "legacy").status, 0);
+    const fs::path bin = s.path / "bin";
+    fs::create_directories(bin);
+    std::size_t built = 0;
+    for (const auto& [path, text] : tree(pkg / "submissions")) {
+        if (path.size() > 4 && path.substr(path.size() - 4) == ".cpp") {
+            EXPECT_EQ(build(pkg / "submissions" / path, bin, "submission-" + std::to_string(built)), "") << path;
+            ++built;
+        }
+    }
+    EXPECT_GE(built, 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryProblem, Package, ::testing::ValuesIn(problem_names()),
                          [](const auto& info) { return tool_run::test_name(info.param); });
 

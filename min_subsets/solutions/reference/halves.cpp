@@ -4,7 +4,6 @@
 // so for each high mask the low masks that complete an accepted subset are those that end
 // at -B / A. The smallest accepted subsets are printed in increasing order of their mask.
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -48,7 +47,7 @@ int main()
         }
         for (const std::uint32_t lower : it->second) {
             const std::uint32_t mask = lower | upper << low;
-            const int size = std::popcount(mask);
+            const int size = __builtin_popcount(mask);   // std::popcount needs C++20
             if (size < best) {
                 best = size;
                 found.clear();

@@ -1,7 +1,6 @@
 // Slow but correct, O(2^n * n): min-subsets' answer by walking each of the 2^n masks
 // through all n positions (about 7 s at n = 26). solver-judge must give it TLE on the
 // largest n and AC on the small ones.
-#include <bit>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -24,7 +23,7 @@ int main()
         if (x != 0) {
             continue;
         }
-        const int size = std::popcount(mask);
+        const int size = __builtin_popcount(mask);   // std::popcount needs C++20
         if (size < best) {
             best = size;
             found.clear();
