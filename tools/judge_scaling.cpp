@@ -25,8 +25,8 @@ constexpr std::size_t start_up_runs = 5;
 constexpr double suite_backstop_seconds = 600;
 constexpr std::size_t least_output_limit = std::size_t{64} << 20;
 
-// The time of a run as the series counts it.
-double run_time(const support::run_result& r) { return r.seconds; }
+// The time of a run as the series counts it: CPU time of the whole tree, as the limit is.
+double run_time(const support::run_result& r) { return r.cpu_seconds; }
 
 // A point is clear of start-up when its time is at least twice the start-up and 3 ms
 // above it: below that the constant part and the timer's noise would set the slope.
