@@ -148,7 +148,7 @@ const problems::package& package()
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Window sums", .uuid = "aa40b749-9bd3-402c-85f6-61c11e609f4b"},
         // The solutions solver-judge's limits are set with, beside the judged program.
-        .judging = {.accepted = {{.name = "accepted-plain-window-sum", .answers_as = {"window-sum", "minwindow"}}},
+        .judging = {.accepted = {{.name = "accepted-plain-window-sum", .answers_as = {"window-sum"}}},
                     .time_out = {{.name = "slow-window-sum-rescan", .answers_as = {"window-sum", "minwindow"}}},
                     .memory_mib = 256},
     });
