@@ -40,6 +40,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include "cli.hpp"
+#include "suite/utf8.hpp"
 #include "toolkit/containment.hpp"
 #include "toolkit/process.hpp"
 #include "toolkit/files.hpp"
@@ -165,42 +166,17 @@ bool write_whole(const fs::path& path, std::string_view bytes)
     return std::fclose(f) == 0 && written;
 }
 
-// Whether `bytes` is well-formed UTF-8 (no overlong forms, surrogates or code points
-// past U+10FFFF).
+// Whether `bytes` is well-formed UTF-8.
 bool valid_utf8(std::string_view bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07;
+        } else if (const suite::utf8_char c = suite::utf8_at(bytes, i); c.length > 0) {
+            i += c.length;
         } else {
             return false;
         }
-        if (i + extra >= bytes.size()) {
-            return false;   // cut short at the end
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto d = static_cast<unsigned char>(bytes[i + k]);
-            if ((d & 0xC0) != 0x80) {
-                return false;
-            }
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
     }
     return true;
 }

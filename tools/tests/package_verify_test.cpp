@@ -4,13 +4,13 @@
 // written into a scratch folder outside the source tree: clean, it verifies with every
 // check holding; each planted fault fails the verifier with a line naming it. The
 // builds are kept in one scratch folder per test, so each program is compiled once.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -215,33 +215,41 @@ TEST(PackageVerify, EachPlantedFaultFailsWithItsLine)
     struct fault {
         const char* name;
         files changed;                      // files replaced or added ("" removes one)
-        std::string line;                   // a failing line must hold this
+        std::vector<std::string> lines;     // for each, a failing line must hold it
         std::vector<std::string> options = {};   // more options for --verify
     };
     const std::string always_accepts = "int main() { return 42; }\n";
     const std::vector<fault> faults = {
         {"an input outside a limit",
          {{"data/secret/04-eleven.in", "11\n1 1 1 1 1 1 1 1 1 1 1\n"}, {"data/secret/04-eleven.ans", "11\n"}},
-         "FAIL input: data/secret/04-eleven.in: input validator input_validators/validate refuses it (exit 43): n is out of 1..10"},
+         {"FAIL input: data/secret/04-eleven.in: input validator input_validators/validate refuses it (exit 43): n is out of 1..10"}},
         {"a missing final newline", {{"data/secret/01-one.ans", "-5"}},
-         "FAIL text: data/secret/01-one.ans has no newline at the end"},
+         {"FAIL text: data/secret/01-one.ans has no newline at the end"}},
+        {"the other text rules",
+         {{"data/secret/01-one.desc", "\xEF\xBB\xBFone negative value\n"},
+          {"generators/README.md", "Written\r\nby hand.\r\n"},
+          {"problem_statement/problem.en.tex", "\\problemname{Sum}\nPrint \xC0\xAF.\n"}},
+         {"FAIL text: data/secret/01-one.desc starts with a byte-order mark",
+          "FAIL text: generators/README.md has a carriage return (CR) on line 1",
+          "FAIL text: problem_statement/problem.en.tex is not UTF-8"}},
         {"an invalid input the validator accepts", {{"data/invalid_input/04-fine.in", "1\n5\n"}},
-         "FAIL invalid input: data/invalid_input/04-fine.in is accepted by every input validator"},
+         {"FAIL invalid input: data/invalid_input/04-fine.in is accepted by every input validator"}},
         {"a wrong answer that passes everything", {{"submissions/wrong_answer/first.py", sum_py}},
-         "FAIL submission: submissions/wrong_answer/first.py: no case gets WA; wrong_answer/ needs one"},
+         {"FAIL submission: submissions/wrong_answer/first.py: no case gets WA; wrong_answer/ needs one"}},
         {"an accepted submission that times out",
          {{"submissions/accepted/slow.py", "while True:\n    pass\n"}},
-         "FAIL submission: submissions/accepted/slow.py: TLE on sample/01-two (over the time limit of 1 s); accepted/ "
-         "permits only AC",
+         {"FAIL submission: submissions/accepted/slow.py: TLE on sample/01-two (over the time limit of 1 s); accepted/ "
+          "permits only AC"},
          {"--time-limit", "1"}},
         {"an output validator that accepts a wrong answer",
          {{"output_validators/sum/sum.cpp", always_accepts}},
-         "FAIL invalid output: data/invalid_output/01-off.out is accepted by the output validator output_validators/sum, "
-         "which must refuse it"},
+         {"FAIL invalid output: data/invalid_output/01-off.out is accepted by the output validator output_validators/sum, "
+          "which must refuse it",
+          "FAIL submission: submissions/wrong_answer/first.py: no case gets WA"}},
         {"a file name that breaks the rules", {{"generators/-notes.txt", "x\n"}},
-         "FAIL names: generators/-notes.txt: a file name is"},
+         {"FAIL names: generators/-notes.txt: a file name is"}},
         {"an unknown key", {{"problem.yaml", sum_package(true)["problem.yaml"] + "time_limit: 2\n"}},
-         "FAIL problem.yaml: unknown key 'time_limit' for the legacy version"},
+         {"FAIL problem.yaml: unknown key 'time_limit' for the legacy version"}},
     };
     const work_folder w("package-verify-faults");
     for (const fault& f : faults) {
@@ -256,9 +264,11 @@ TEST(PackageVerify, EachPlantedFaultFailsWithItsLine)
         const support::run_result r = verify(w, w.package(package), f.options);
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         const std::vector<std::string> failing = failing_lines(r.out);
-        EXPECT_TRUE(std::any_of(failing.begin(), failing.end(),
-                                [&](const std::string& l) { return l.find(f.line) != std::string::npos; }))
-            << "wanted a line with: " << f.line << "\n" << r.out;
+        for (const std::string& line : f.lines) {
+            EXPECT_TRUE(std::any_of(failing.begin(), failing.end(),
+                                    [&](const std::string& l) { return l.find(line) != std::string::npos; }))
+                << "wanted a line with: " << line << "\n" << r.out;
+        }
         EXPECT_NE(r.out.find("\nresult: "), std::string::npos) << r.out;
     }
 }
