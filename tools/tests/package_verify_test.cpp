@@ -174,20 +174,7 @@ support::run_result verify(const work_folder& w, const std::string& dir, std::ve
     return tool_run::run("solver-judge", args);
 }
 
-std::vector<std::string> failing_lines(const std::string& out)
-{
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    while (at < out.size()) {
-        const auto end = out.find('\n', at);
-        const std::string line = out.substr(at, end - at);
-        if (line.rfind("FAIL ", 0) == 0) {
-            lines.push_back(line);
-        }
-        at = end == std::string::npos ? out.size() : end + 1;
-    }
-    return lines;
-}
+std::vector<std::string> failing_lines(const std::string& out) { return tool_run::lines_starting(out, "FAIL "); }
 
 TEST(PackageVerify, CleanPackageVerifiesInBothVersions)
 {

@@ -92,6 +92,22 @@ inline std::vector<session_command> readme_session(const std::string& marker, co
     return commands;
 }
 
+// The lines of `out` that start with `prefix` ("FAIL " in solver-judge --verify's report).
+inline std::vector<std::string> lines_starting(const std::string& out, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const auto end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.rfind(prefix, 0) == 0) {
+            lines.push_back(line);
+        }
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    return lines;
+}
+
 // Runs a command as a README shows it: in the source folder, the built tools first on PATH
 // and the judge's solutions (libexec/solver-suite) after them.
 inline support::run_result run_as_shown(const std::string& command)
