@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,37 @@ TEST(PackageVerify, CandidateIsJudgedWithThePackagesOwnDataAndChecker)
     const support::run_result missing = tool_run::run("solver-judge", {"--verify", w.path() + "/none"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("solver-judge: cannot read the package"), std::string::npos) << missing.err;
+}
+
+// The README's session for setters: its commands, run in a scratch folder after the
+// instance-gen --package session before it (which writes the package they use), print
+// what it shows, the figures of the day (times, limits, counts) and the column widths
+// they set left out.
+std::string without_figures(const std::string& text)
+{
+    static const std::regex figures(R"(>?=?[0-9]+(\.[0-9]+)?( MiB)?| +)");
+    return std::regex_replace(text, figures, "#");
+}
+
+TEST(PackageVerify, ReadmeSessionIsRealOutput)
+{
+    const work_folder w("package-verify-readme");
+    const auto before = tool_run::readme_session("package-session", "instance-gen");
+    const auto commands = tool_run::readme_session("verify-session", "solver-judge");
+    ASSERT_FALSE(before.empty()) << "the README's package session was not found";
+    ASSERT_GE(commands.size(), 2u) << "the README's verify session was not found";
+    const std::string tools = support::program_path("solver-judge");
+    const std::string bin = tools.substr(0, tools.rfind('/'));
+    auto run_here = [&](const std::string& command) {
+        return support::run_process({"/bin/sh", "-c", "cd '" + w.path() + "' && PATH='" + bin + "':\"$PATH\" " + command},
+                                    "");
+    };
+    const support::run_result made = run_here(before.front().command);
+    ASSERT_EQ(made.status, 0) << before.front().command << "\n" << made.err;
+    for (const tool_run::session_command& c : commands) {
+        const support::run_result r = run_here(c.command);
+        EXPECT_EQ(without_figures(r.out), without_figures(c.shown)) << c.command << "\nstderr: " << r.err;
+    }
 }
 
 }  // namespace
