@@ -19,6 +19,7 @@
 #include "package_verify.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -120,8 +121,8 @@ std::string seconds_shown(double v)
     return buffer;
 }
 
-// The time a run took, as the judge counts it.
-double run_time(const support::run_result& r) { return r.seconds; }
+// The time a run took, as the judge counts it: CPU time (user + system) of its whole tree.
+double run_time(const support::run_result& r) { return r.cpu_seconds; }
 
 std::string extension_of(const std::string& name)
 {
@@ -1647,8 +1648,11 @@ package_reader::case_run package_reader::judge_case(const runner& r, const test_
         o.message = t.in + " cannot be read";
         return o;
     }
+    // Time is CPU time, capped at `cap`: each process's own CPU limit a second above it ends
+    // one that spins, and a wall-clock cap of twice it and a second one that sleeps.
     support::run_limits limits;
-    limits.seconds = cap;
+    limits.seconds = 2 * cap + 1;
+    limits.cpu_seconds = cap + 1;
     limits.memory_kib = static_cast<std::int64_t>(memory_mib_ * 1024);
     limits.output_bytes = static_cast<std::size_t>(output_mib_ * 1024 * 1024);
     support::run_result run;
@@ -1659,9 +1663,10 @@ package_reader::case_run package_reader::judge_case(const runner& r, const test_
         o.message = std::string("cannot be started: ") + e.what();
         return o;
     }
-    o.time = run.timed_out ? std::max(run_time(run), cap) : run_time(run);
+    const bool cpu_limit_hit = run.term_signal == SIGXCPU || run.exit_code == 128 + SIGXCPU;
+    o.time = run.timed_out || cpu_limit_hit ? std::max(run_time(run), cap) : run_time(run);
     o.peak_kib = run.peak_kib;
-    if (run.timed_out || o.time > time_limit) {
+    if (run.timed_out || cpu_limit_hit || o.time > time_limit) {
         o.verdict = "TLE";
         o.message = "over the time limit of " + seconds_shown(time_limit) + " s";
     } else if (run.over_memory) {
