@@ -221,6 +221,9 @@ function(suite_judge_solution name source)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/libexec/solver-suite)
   install(TARGETS ${name} RUNTIME DESTINATION libexec/solver-suite)
   set_property(GLOBAL APPEND PROPERTY SUITE_JUDGE_SOLUTIONS ${name})
+  # Its source, which a problem package ships as a submission (program/<name>).
+  get_filename_component(entry ${source} ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAM_ENTRIES "${name}=${entry}")
 endfunction()
 
 # suite_solution_agrees(<solution> <program> [solver-stress option ...]): a solution the

@@ -207,12 +207,10 @@ struct test_recipe {
 };
 
 // What a problem package for a contest system (instance-gen --package) says of the problem
-// beyond its data: its title and its fixed identity, and the memory it needs where that
-// is more than a system gives by default.
+// beyond its data and its judging: its title and its fixed identity.
 struct contest_info {
     std::string_view title;            // "Range XOR sums"
     std::string_view uuid;             // fixed: a new one only when the problem changes in substance
-    std::int64_t memory_mib = 0;       // 0: the system's default
 };
 
 // A solution the judge's limits are calibrated with: a single source file of the room

@@ -31,9 +31,9 @@ constexpr std::string_view authors = "The solver suite authors";
 constexpr std::string_view source = "solver-suite";
 constexpr std::string_view licence = "cc by";
 
-// The room's solutions whose folder is not the one their kind says (solutions/reference:
-// accepted, wrong: wrong_answer, slow: time_limit_exceeded): a planted fault that reads a
-// program's output ("rangexor-c | this") is a filter, not a submission; one whose fault
+// The room's wrong solutions (solutions/wrong/) whose folder is not wrong_answer: a
+// planted fault that reads a program's output ("rangexor-c | this") is a filter, not a
+// submission; one whose fault
 // shows only outside the statement gets the package's data right and is left out; one
 // that is also too slow on the full-size tests is a time_limit_exceeded submission that
 // may answer wrongly too (the legacy folder's rule; for 2025-09 submissions.yaml says so),
@@ -54,19 +54,15 @@ const solution_rule solution_rules[] = {
     {"tube_sort/solutions/wrong/tube_wrong_last_target.cpp", "", ""},     // reads tube-sort's output
 };
 
-// The rule of a room's solution (solutions/<kind>/<file>).
-solution_rule rule_of(std::string_view key, std::string_view kind)
+// The rule of a room's wrong solution (solutions/wrong/<file>).
+solution_rule rule_of(std::string_view key)
 {
     for (const solution_rule& r : solution_rules) {
         if (r.file == key) {
             return r;
         }
     }
-    const std::string_view folder = kind == "reference" ? "accepted"
-                                    : kind == "wrong"   ? "wrong_answer"
-                                    : kind == "slow"    ? "time_limit_exceeded"
-                                                        : "";
-    return {key, folder, ""};
+    return {key, "wrong_answer", ""};
 }
 
 std::string_view embedded(std::string_view key)
@@ -583,8 +579,9 @@ std::string yaml(const problems::package& p, const options& o, bool custom_outpu
             y += "  time_limit: " + *o.time_limit + "\n";
         }
     }
-    if (p.contest.memory_mib > 0) {
-        y += "  memory: " + std::to_string(p.contest.memory_mib) + "\n";
+    // The memory limit the package declares, which the suite's judge holds candidates to.
+    if (p.judging.memory_mib > 0) {
+        y += "  memory: " + std::to_string(p.judging.memory_mib) + "\n";
     }
     return y;
 }
@@ -745,22 +742,38 @@ std::string write(const std::string& dir, const problems::target& t, const optio
         }
     }
 
-    // Submissions: the suite's program and the room's own solutions.
+    // Submissions: the suite's program, the solutions the package declares (accepted, and
+    // those that must time out; each one file of the standard library alone, named by its
+    // program without the prefix of its kind) and the room's wrong ones.
     files["submissions/accepted/" + std::string(program.name()) + ".cpp"] =
         std::string(embedded("program/" + std::string(program.name())));
-    const std::string prefix = room + "/solutions/";
+    const auto declared = [&](const std::vector<problems::judge_solution>& list, const std::string& folder,
+                              std::string_view prefix) {
+        for (const problems::judge_solution& j : list) {
+            std::string_view stem = j.name;
+            if (stem.substr(0, prefix.size()) == prefix) {
+                stem.remove_prefix(prefix.size());
+            }
+            const std::string path = "submissions/" + folder + "/" + std::string(stem) + ".cpp";
+            if (files.count(path)) {
+                throw failure{"two submissions would be " + path};
+            }
+            files[path] = std::string(embedded("program/" + std::string(j.name)));
+        }
+    };
+    declared(pkg.judging.accepted, "accepted", "accepted-");
+    declared(pkg.judging.time_out, "time_limit_exceeded", "slow-");
+    const std::string prefix = room + "/solutions/wrong/";
     std::string expectations;   // submissions.yaml
     for (const package_sources::file& f : package_sources::files()) {
         if (f.key.substr(0, prefix.size()) != prefix) {
             continue;
         }
-        const std::string_view rest = f.key.substr(prefix.size());
-        const std::string_view kind = rest.substr(0, rest.find('/'));
-        const solution_rule r = rule_of(f.key, kind);
+        const solution_rule r = rule_of(f.key);
         if (r.folder.empty()) {
             continue;
         }
-        const std::string path = std::string(r.folder) + "/" + std::string(rest.substr(rest.find('/') + 1));
+        const std::string path = std::string(r.folder) + "/" + std::string(f.key.substr(prefix.size()));
         files["submissions/" + path] = std::string(f.text);
         if (!legacy && !r.permitted.empty()) {
             expectations += path + ":\n  permitted: [" + std::string(r.permitted) + "]\n  required: [TLE]\n";

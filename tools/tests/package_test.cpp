@@ -156,6 +156,28 @@ TEST_P(Package, BothVersionsTheSameBytesTwiceInTheTextRules)
         }
         EXPECT_TRUE(fs::is_regular_file(first / "submissions/accepted" /
                                         (std::string(problems::judged_program(*problems::find(problem)).name()) + ".cpp")));
+        // The solutions the package declares, accepted beside the program and must time
+        // out, each under its kind's folder, and the memory limit it declares.
+        const problems::judging_info& judging = problems::judging(*problems::find(problem)->problem);
+        const auto shipped = [&](const problems::judge_solution& j, const std::string& folder, const std::string& prefix) {
+            const std::string name(j.name);
+            ASSERT_EQ(name.rfind(prefix, 0), 0u) << name;
+            EXPECT_TRUE(fs::is_regular_file(first / "submissions" / folder / (name.substr(prefix.size()) + ".cpp")))
+                << format << ": no " << folder << " submission of " << name;
+        };
+        for (const problems::judge_solution& j : judging.accepted) {
+            shipped(j, "accepted", "accepted-");
+        }
+        for (const problems::judge_solution& j : judging.time_out) {
+            shipped(j, "time_limit_exceeded", "slow-");
+        }
+        EXPECT_NE(yaml.find("\n  memory: " + std::to_string(judging.memory_mib) + "\n"), std::string::npos) << yaml;
+        // A contest system builds each submission from its one file alone.
+        for (const auto& [path, text] : files) {
+            if (path.rfind("submissions/", 0) == 0 && path.size() > 4 && path.substr(path.size() - 4) == ".cpp") {
+                EXPECT_EQ(text.find("#include \""), std::string::npos) << path << " includes a file of the suite";
+            }
+        }
     }
 }
 
