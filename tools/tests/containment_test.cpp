@@ -174,14 +174,21 @@ TEST(Containment, MemoryLimitCountsTheCandidatesTreeOnly)
         std::int64_t most_mib;   // the largest right peak of a run within the limit
     };
     // window-sum's own peak is about 14 MiB (25 under the sanitizers), cat's and the
-    // shell's 2 (10 under the sanitizers, whose launcher is larger); the judge holds over
-    // 25 MiB with one full-size test generated.
+    // shell's 2 (18 under AddressSanitizer, whose tools start larger: the shadow of their
+    // instrumented globals, the embedded files among them, is touched before the launcher
+    // forks); the judge holds over 25 MiB with one full-size test generated (near 60 under
+    // AddressSanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::int64_t reading_most_mib = 24;
+#else
+    constexpr std::int64_t reading_most_mib = 16;
+#endif
     const memory_case cases[] = {
         {"held in another session", "(setsid " + fake + " hold 200 3 &); sleep 1" + answer, full_size, "64", "MLE", 0},
         {"a spike of a few ms", fake + " spike 40" + answer, small_tests, "30", "MLE", 0},
         {"a spike in a grandchild", "sh -c '" + fake + " spike 40'" + answer, small_tests, "30", "MLE", 0},
         {"the suite's own program", bin("window-sum"), full_size, "64", "AC", 32},
-        {"reading only", "cat > /dev/null; echo 0", full_size, "40", "WA", 16},
+        {"reading only", "cat > /dev/null; echo 0", full_size, "40", "WA", reading_most_mib},
     };
     for (const memory_case& c : cases) {
         SCOPED_TRACE(c.name);
