@@ -350,8 +350,19 @@ struct room_hooks {
 
 // Called only where a room's test recipe names a shape that its table of shapes does not
 // have: it is not constexpr, so the declaration does not compile, and the compiler's
-// message names this function at the recipe's line.
-void recipe_names_a_shape_the_room_does_not_have();
+// message names this function at the recipe's line. (Where the check cannot run at
+// compile time, below, it throws std::logic_error when the package is made.)
+[[noreturn]] void recipe_names_a_shape_the_room_does_not_have();
+
+// Clang 14 destroys some temporaries twice when an immediate (consteval) constructor runs
+// inside the braced initialisation of a package, so there the shape check is constexpr:
+// it still runs at compile time where the package is a constant, and otherwise when the
+// package is made, before any test runs.
+#if defined(__clang__) && __clang_major__ < 15
+#define SUITE_SHAPE_CHECK constexpr
+#else
+#define SUITE_SHAPE_CHECK consteval
+#endif
 
 // A shape's name in a room's test recipe, checked against the room's table of shapes when
 // the package compiles.
@@ -359,7 +370,7 @@ template <class Room>
 struct shape_name {
     std::string_view name;
     template <std::size_t N>
-    consteval shape_name(const char (&text)[N]) : name(text, N - 1)
+    SUITE_SHAPE_CHECK shape_name(const char (&text)[N]) : name(text, N - 1)
     {
         for (const auto& row : Room::shape_table) {
             if (row.name == name) {

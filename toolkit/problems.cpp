@@ -4,8 +4,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 
 namespace problems {
+
+void recipe_names_a_shape_the_room_does_not_have()
+{
+    throw std::logic_error("a room's test recipe names a shape its table of shapes does not have");
+}
+
 
 // packages() and room_folder() are generated from the room folders (cmake/suite.cmake).
 
