@@ -7,6 +7,7 @@
 
 #include "suite/utf8.hpp"
 #include "toolkit/answers.hpp"
+#include "toolkit/reports.hpp"
 
 // The page's style sheet and script (toolkit/report_page/), embedded by the build
 // (cmake/embed_files.cmake).
@@ -25,12 +26,7 @@ std::size_t utf8_at(std::string_view text, std::size_t i)
     return c.code > 0x9f && c.code != 0x2028 && c.code != 0x2029 ? c.length : 0;
 }
 
-std::string number(double v, int decimals)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
+std::string number(double v, int decimals) { return reports::fixed(v, decimals); }
 
 // A number for an SVG coordinate.
 std::string at(double v) { return number(v, 1); }

@@ -24,6 +24,17 @@ std::string seconds_text(double t)
     return buffer;
 }
 
+std::string fixed(double v, int decimals)
+{
+    // 48 bytes hold any double below 1e40 with up to 6 decimals; larger values are cut
+    // short by snprintf, never written past the buffer.
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    return buffer;
+}
+
+std::string mib_text(long long kib) { return fixed(static_cast<double>(kib) / 1024, 1) + " MiB"; }
+
 std::string signal_text(int sig)
 {
     const char* name = strsignal(sig);

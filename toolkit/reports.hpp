@@ -18,6 +18,12 @@ std::string first_line(const std::string& text);
 // "0.123 s" (or "1.2e-05 s" below a millisecond).
 std::string seconds_text(double t);
 
+// `v` with exactly `decimals` digits after the point, rounded: fixed(2.345, 1) is "2.3".
+std::string fixed(double v, int decimals);
+
+// A memory size in KiB as MiB with one decimal: "12.5 MiB".
+std::string mib_text(long long kib);
+
 // "signal 11 (Segmentation fault)".
 std::string signal_text(int sig);
 

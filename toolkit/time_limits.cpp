@@ -30,6 +30,8 @@ namespace time_limits {
 
 namespace {
 
+using reports::fixed;
+
 // Changed whenever what a calibration measures changes, so older cache files are not read.
 constexpr int calibration_version = 1;
 // Accepted solutions have no limit of the judge's; this backstop only keeps a broken
@@ -128,12 +130,6 @@ std::string machine_name()
     return text;
 }
 
-std::string fixed(double v, int decimals)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-    return text;
-}
 
 nlohmann::json to_json(const solution_time& t)
 {

@@ -6,19 +6,15 @@
 
 #include "toolkit/files.hpp"
 #include "toolkit/html_report.hpp"
+#include "toolkit/reports.hpp"
 
 namespace judge_report {
 namespace {
 
+using reports::fixed;
+
 // Answers drawn on a page (each up to a few hundred KB of SVG): the first failures'.
 constexpr std::size_t most_drawings = 3;
-
-std::string fixed(double v, int decimals)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
 
 std::string file_stem(const problems::test_spec& t)
 {

@@ -13,6 +13,8 @@
 namespace judge_scaling {
 namespace {
 
+using reports::fixed;
+
 // Seeds of the series' instances and of the tiny one: apart from the test set's (1, 2, ...).
 constexpr std::uint64_t series_seed = 9001;
 // A size is run again while its runs so far took less than this in all (at most
@@ -31,13 +33,6 @@ double run_time(const support::run_result& r) { return r.cpu_seconds; }
 // A point is clear of start-up when its time is at least twice the start-up and 3 ms
 // above it: below that the constant part and the timer's noise would set the slope.
 double fit_floor(double start_up) { return std::max(0.003, start_up); }
-
-std::string fixed(double v, int decimals)
-{
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
-}
 
 // Seconds as a sentence says them: "40 s", "2.3 s", "0.05 s".
 std::string seconds_text(double v)

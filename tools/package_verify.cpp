@@ -107,13 +107,6 @@ constexpr double derive_cap_seconds = 30;
 
 // ---- small pieces
 
-std::string fixed2(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    return buffer;
-}
-
 std::string seconds_shown(double v)
 {
     char buffer[32];
@@ -1761,7 +1754,7 @@ void package_reader::hold_to_rules(const submission& sub, const std::vector<case
         tally += (tally.empty() ? "" : ", ") + v + " " + std::to_string(n);
     }
     log_.ok("submission: " + sub.prog.path + ": " + tally + " of " + std::to_string(runs.size()) + " cases as " +
-            sub.folder + " expects (slowest " + fixed2(slowest) + " s)");
+            sub.folder + " expects (slowest " + reports::fixed(slowest, 2) + " s)");
 }
 
 // Whether a submission is one whose time sets the limit's floor (it must never time
@@ -1823,7 +1816,7 @@ void package_reader::judge_submissions()
     const char* margin_name = legacy ? "time_safety_margin" : "time_limit_to_tle";
     std::vector<std::string> faults;
     if (t_ac * multiplier_ > time_limit + 1e-9) {
-        faults.push_back("the slowest case of a submission that must not time out takes " + fixed2(t_ac) + " s (" +
+        faults.push_back("the slowest case of a submission that must not time out takes " + reports::fixed(t_ac, 2) + " s (" +
                          slowest_by + "), and " + seconds_shown(multiplier_) + " (" + multiplier_name + ") x that is over " +
                          seconds_shown(time_limit) + " s");
     }
@@ -1842,18 +1835,18 @@ void package_reader::judge_submissions()
             fastest_by = s.prog.path;
         }
         if (slowest < time_limit * margin_ - 1e-9) {
-            faults.push_back(s.prog.path + " takes at most " + fixed2(slowest) + " s on a case, not at least " +
+            faults.push_back(s.prog.path + " takes at most " + reports::fixed(slowest, 2) + " s on a case, not at least " +
                              seconds_shown(margin_) + " (" + margin_name + ") x " + seconds_shown(time_limit) + " s");
         }
     }
-    std::string how = given > 0 ? "given" : legacy ? "the slowest " + fixed2(t_ac) + " s x " + seconds_shown(multiplier_) +
+    std::string how = given > 0 ? "given" : legacy ? "the slowest " + reports::fixed(t_ac, 2) + " s x " + seconds_shown(multiplier_) +
                                                          ", rounded up to whole seconds"
-                                               : "the slowest " + fixed2(t_ac) + " s x " + seconds_shown(multiplier_) +
+                                               : "the slowest " + reports::fixed(t_ac, 2) + " s x " + seconds_shown(multiplier_) +
                                                      ", rounded up to a multiple of " + seconds_shown(resolution_) + " s";
-    std::string margins = t_ac > 0 ? "limit / slowest = " + fixed2(time_limit / t_ac) : "the slowest takes no measurable time";
+    std::string margins = t_ac > 0 ? "limit / slowest = " + reports::fixed(time_limit / t_ac, 2) : "the slowest takes no measurable time";
     if (t_tle >= 0) {
-        margins += "; fastest time-out " + (t_tle >= time_limit * margin_ ? std::string(">=") : "") + fixed2(t_tle) +
-                   " s (" + fastest_by + ") = " + fixed2(t_tle / time_limit) + " x the limit";
+        margins += "; fastest time-out " + (t_tle >= time_limit * margin_ ? std::string(">=") : "") + reports::fixed(t_tle, 2) +
+                   " s (" + fastest_by + ") = " + reports::fixed(t_tle / time_limit, 2) + " x the limit";
     }
     if (faults.empty()) {
         log_.ok("time limit: " + seconds_shown(time_limit) + " s (" + how + "); " + margins);
@@ -1930,10 +1923,9 @@ int package_reader::judge_candidate()
                 seconds_shown(memory_mib_).c_str());
     const std::vector<std::string> head = {"test", "verdict", "time", "memory"};
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        char mem[32];
-        std::snprintf(mem, sizeof mem, "%.1f MiB", static_cast<double>(runs[i].peak_kib) / 1024);
         rows.push_back({tests_[i].name, runs[i].verdict,
-                        (runs[i].verdict == "TLE" ? ">" : "") + fixed2(std::min(runs[i].time, *limit)), mem});
+                        (runs[i].verdict == "TLE" ? ">" : "") + reports::fixed(std::min(runs[i].time, *limit), 2),
+                        reports::mib_text(runs[i].peak_kib)});
     }
     std::fputs(reports::columns(head, rows, 2).c_str(), stdout);   // from the time on, the figures
     if (failed == 0) {

@@ -314,20 +314,6 @@ struct outcome {
     std::string input, expected, got;   // for a test not accepted, with --report or --save-failing
 };
 
-std::string fixed2(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    return buffer;
-}
-
-std::string fixed1(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", v);
-    return buffer;
-}
-
 class judge {
 public:
     explicit judge(const settings& s) : s_(s) {}
@@ -388,12 +374,12 @@ public:
         const bool cpu_limit_hit = cand.term_signal == SIGXCPU || cand.exit_code == 128 + SIGXCPU;
         if (cand.cpu_seconds > o.limit || cpu_limit_hit) {
             o.verdict = "TLE";
-            o.message = "over the time limit of " + fixed1(o.limit) + " s of CPU time (the suite's time " +
-                        fixed2(ref.cpu_seconds) + " s)";
+            o.message = "over the time limit of " + reports::fixed(o.limit, 1) + " s of CPU time (the suite's time " +
+                        reports::fixed(ref.cpu_seconds, 2) + " s)";
         } else if (cand.timed_out) {
             o.verdict = "TLE";
-            o.message = "over the wall-clock cap of " + fixed1(s_.wall_limit) + " s (CPU time " + fixed2(cand.cpu_seconds) +
-                        " s: the candidate waits or sleeps)";
+            o.message = "over the wall-clock cap of " + reports::fixed(s_.wall_limit, 1) + " s (CPU time " +
+                        reports::fixed(cand.cpu_seconds, 2) + " s: the candidate waits or sleeps)";
         } else if (cand.over_memory) {
             o.verdict = "MLE";
             o.message = "over the memory limit of " + std::to_string(s_.memory_mib) + " MiB";
@@ -444,13 +430,6 @@ private:
 
 // ---- reports
 
-std::string mib(std::int64_t kib)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f MiB", static_cast<double>(kib) / 1024);
-    return buffer;
-}
-
 // The ratio is shown where the suite's time is long enough to mean one.
 constexpr double least_ratio_time = 0.05;
 
@@ -459,14 +438,14 @@ std::string ratio_text(const outcome& o)
     if (o.suite_time < least_ratio_time) {
         return "-";
     }
-    return (o.verdict == "TLE" ? ">" : "") + fixed2(std::min(o.time, o.limit) / o.suite_time);
+    return (o.verdict == "TLE" ? ">" : "") + reports::fixed(std::min(o.time, o.limit) / o.suite_time, 2);
 }
 
 std::string limit_rule(const settings& s)
 {
     char factor[32];
     std::snprintf(factor, sizeof factor, "%g", s.factor);
-    return fixed1(s.limit) + " s of CPU time per test (wall-clock cap " + fixed1(s.wall_limit) + " s; " +
+    return reports::fixed(s.limit, 1) + " s of CPU time per test (wall-clock cap " + reports::fixed(s.wall_limit, 1) + " s; " +
            (s.calibration ? std::string(factor) + " x the slowest accepted solution's time" : "--time-limit") +
            "), memory " + std::to_string(s.memory_mib) + " MiB";
 }
@@ -523,8 +502,8 @@ void print_table(const settings& s, const std::vector<problems::test_spec>& test
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < results.size(); ++i) {
         const outcome& o = results[i];
-        rows.push_back({tests[i].name, o.size, o.verdict, (o.verdict == "TLE" ? ">" : "") + fixed2(std::min(o.time, o.limit)),
-                        fixed2(o.suite_time), ratio_text(o), mib(o.peak_kib)});
+        rows.push_back({tests[i].name, o.size, o.verdict, (o.verdict == "TLE" ? ">" : "") + reports::fixed(std::min(o.time, o.limit), 2),
+                        reports::fixed(o.suite_time, 2), ratio_text(o), reports::mib_text(o.peak_kib)});
     }
     std::printf("%s on %zu tests (%s) against %s; time limit: %s\n", s.candidate.c_str(), tests.size(),
                 tests_from(s).c_str(), std::string(s.program.name()).c_str(), limit_rule(s).c_str());
