@@ -173,16 +173,23 @@ function(suite_reference name)
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCH_TOOLS ${name})
 endfunction()
 
-# suite_reference_agrees(<reference> <program> [solver-stress option ...]): the reference
-# prints, byte for byte, what the program prints, on random instances of what the options
-# say (its whole domain: --domain program); bench/CMakeLists.txt makes each such pair a
-# solver-stress test, and stops the configuration at a reference held to no program.
+# suite_reference_agrees(<reference> <program> [ANY_VALID] [solver-stress option ...]): the
+# reference prints, byte for byte, what the program prints, on random instances of what the
+# options say (its whole domain: --domain program); with ANY_VALID, for a program whose
+# answers are many, it prints an answer the program's checker accepts (solver-stress
+# without --exact). bench/CMakeLists.txt makes each such pair a solver-stress test, and
+# stops the configuration at a reference held to no program.
 set_property(GLOBAL PROPERTY SUITE_REFERENCE_PAIRS "")
 function(suite_reference_agrees reference program)
   if(NOT SUITE_BENCH)
     return()
   endif()
-  list(JOIN ARGN "," options)
+  cmake_parse_arguments(R "ANY_VALID" "" "" ${ARGN})
+  set(options ${R_UNPARSED_ARGUMENTS})
+  if(NOT R_ANY_VALID)
+    list(PREPEND options --exact)
+  endif()
+  list(JOIN options "," options)
   set_property(GLOBAL APPEND PROPERTY SUITE_REFERENCE_PAIRS "${program}|${reference}|${options}")
 endfunction()
 
