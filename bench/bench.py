@@ -4,11 +4,12 @@
 For every case a room defines (<room>/bench/cases.py, function cases(ctx)), it makes the
 input once with instance-gen (seeded, so every run measures the same bytes) and runs the
 program and what the case compares it with -- a reference program that must print the
-same answer (checked on the case's input before timing), or a floor that merely reads the
-same input (and, where the answer is large, writes the answer's bytes) -- in turn,
-several rounds. It prints per case the median wall, user
-and system seconds and the peak memory of the program, the median time of the compared
-run and the median of the rounds' own ratios, with the lowest and highest round.
+same answer (or, where answers are many, one the case's checker accepts; checked on the
+case's input before timing), or a floor that merely reads the same input (and, where the
+answer is large, writes the answer's bytes) -- in turn, several rounds. It prints per case
+the median wall, user and system seconds and the peak memory of the program, the median
+time of the compared run and the median of the rounds' own ratios, with the lowest and
+highest round.
 
     bench.py --bin BUILD/bin --work DIR [--rooms range_xor,...] [--cases TEXT] [--repeat 5]
              [--cold | --warm | --both] [--idle 3] [--drop-caches] [--cpus 0-3]
@@ -169,13 +170,14 @@ class Case:
     """A timed case: the program, and at most one run it is compared with.
 
     reference: a program that must print what the program prints (unless same_output is
-    False); the ratio is program time / reference time. baseline: a read-only run of the
-    same input; the ratio is (program time - extra) / read-only time, for programs whose
-    cost is mostly reading. against names the compared run in the tables (default: its
+    False; then, given checker, a command `checker INPUT ANSWER` that must accept the
+    reference's answer, for a problem with many right answers); the ratio is program
+    time / reference time. baseline: a read-only run of the same input; the ratio is
+    (program time - extra) / read-only time, for programs whose cost is mostly reading. against names the compared run in the tables (default: its
     command)."""
 
     def __init__(self, label, command, input_path, baseline=None, note="", extra=0.0, reference=None,
-                 same_output=True, against=None):
+                 same_output=True, against=None, checker=None):
         if baseline and reference:
             raise ValueError(f"{label}: a case compares with a reference or a read-only run, not both")
         self.label = label
@@ -186,6 +188,7 @@ class Case:
         self.extra = extra                # seconds the target allows beyond the read-only ratio (output)
         self.reference = reference        # command of a program the time is compared with, or None
         self.same_output = same_output    # whether the reference must print what the program prints
+        self.checker = checker            # command that judges the reference's answer, or None
         self.other = reference or baseline
         self.kind = "reference" if reference else "read-only" if baseline else None
         self.against = against or (_name_of(self.other) if self.other else "")
@@ -363,9 +366,20 @@ def output_of(command, input_path):
         return subprocess.run(command, stdin=stdin, stdout=subprocess.PIPE, check=True).stdout
 
 
-def check_reference(case):
-    """Stops the run unless the reference prints exactly what the program prints."""
-    if not case.reference or not case.same_output:
+def check_reference(case, work_dir):
+    """Stops the run unless the reference prints exactly what the program prints, or, where
+    it need not, unless the case's checker accepts the reference's answer."""
+    if not case.reference:
+        return
+    if not case.same_output:
+        if case.checker:
+            answer = work_dir / f"{case.input_path.stem}.{pathlib.Path(case.reference[0]).name}.checked"
+            answer.write_bytes(output_of(case.reference, case.input_path))
+            verdict = subprocess.run([*case.checker, str(case.input_path), str(answer)], capture_output=True, text=True)
+            answer.unlink()
+            if verdict.returncode != 0:
+                sys.exit(f"FAILED: {case.label}: {pathlib.Path(case.checker[0]).name} rejects the answer of "
+                         f"{pathlib.Path(case.reference[0]).name} on {case.input_path}: {verdict.stderr.strip()}")
         return
     mine = output_of(case.command, case.input_path)
     theirs = output_of(case.reference, case.input_path)
@@ -434,8 +448,8 @@ def table_header(args, modes):
     pinned = f", pinned to cores {args.cpus}" if args.cpus else ""
     print(f"median of {args.repeat} rounds{pinned}; " + "; ".join(how[m] for m in modes))
     print("time, user, sys: the program's wall, user and system seconds; MiB: its peak memory; against: the run")
-    print("it is compared with (a reference prints the same answer; read-only merely reads the input, read+write")
-    print("also writes the answer's bytes), its wall")
+    print("it is compared with (a reference prints the same answer, or one its checker accepts; read-only merely")
+    print("reads the input, read+write also writes the answer's bytes), its wall")
     print("and system seconds; ratio: median of the rounds' (time - allowance) / that run's time, (lowest-highest)")
     print(TABLE.format(case="case", mode="mode", time="time s", user="user s", sys="sys s", mib="MiB",
                        against="against", its="its s", its_sys="its sys", ratio="ratio", range="(range)", target="target"))
@@ -520,7 +534,7 @@ def run_cases(args, ctx, runner, modes, names, started):
         for case in module.cases(ctx):
             if args.cases not in case.label:
                 continue
-            check_reference(case)
+            check_reference(case, ctx.work)
             runner.ran_untimed()
             result = measure_case(runner, progress, case, args.repeat, modes)
             table_rows(case, result)
