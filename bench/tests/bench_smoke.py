@@ -89,9 +89,10 @@ def main():
     document = json.loads((results / "sweep-latest.json").read_text())
     [room] = document["rooms"]
     kinds = sorted(s["kind"] for s in room["series"])
-    if kinds != ["program", "read-only"] or any(len(s["points"]["warm"]) != 2 for s in room["series"]):
-        fail(f"sweep-latest.json does not hold two sizes of the program and the read-only run: {room['series']}")
-    if len(rows(results / "sweep-latest.csv")) != 4:
+    if kinds != ["program", "read-only", "reference"] or any(len(s["points"]["warm"]) != 2 for s in room["series"]):
+        fail(f"sweep-latest.json does not hold two sizes of the program, its reference and the read-only run: "
+             f"{room['series']}")
+    if len(rows(results / "sweep-latest.csv")) != 6:
         fail("sweep-latest.csv does not hold one row per series and size")
     png, svg = results / "tube_sort-sweep.png", results / "tube_sort-sweep.svg"
     if has_matplotlib():
