@@ -27,7 +27,7 @@ void solve()
         return;
     }
     const std::int32_t half = n / 2;
-    std::vector<quadsplit::point> points = quadsplit::read_points(in, n);
+    quadsplit::point_list points = quadsplit::read_points(in, n);
     quadsplit::sort_points(points);
 
     // (second, position): the position keeps equal second values apart, so the set

@@ -27,7 +27,7 @@ int main()
     return suite::run_guarded("quadsplit-b", [] {
         std::istream& in = std::cin;
         const std::int32_t n = quadsplit::read_count(in);
-        std::vector<quadsplit::point> points = quadsplit::read_points(in, n);
+        quadsplit::point_list points = quadsplit::read_points(in, n);
         quadsplit::sort_points(points);
 
         // Keys (second, position) and a sentinel above every second value up to

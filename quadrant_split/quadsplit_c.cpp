@@ -31,7 +31,7 @@ int main()
 {
     return suite::run_guarded("quadsplit-c", [] {
         const std::int32_t n = quadsplit::read_count(std::cin);
-        const std::vector<quadsplit::point> points = quadsplit::read_points(std::cin, n);
+        const quadsplit::point_list points = quadsplit::read_points(std::cin, n);
 
         std::vector<std::int32_t> columns;
         std::vector<std::int32_t> rows;

@@ -15,7 +15,8 @@
 // flipped), so one comparison decides each step, and the colour shares a word with
 // the parent link. The walks of a sweep land at random places in a table of several
 // megabytes, so their cost is cache misses: each step down asks for both children's
-// lines as soon as it has the node, before the comparison has chosen one.
+// lines as soon as it has the node, before the comparison has chosen one. The table
+// lives on huge pages where the kernel grants them (big_pages.hpp).
 //
 // select answers with an empty optional for every rank no key has: a negative k, or
 // k >= size. Inserting a key that is already there changes nothing.
@@ -27,6 +28,8 @@
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "big_pages.hpp"
 
 namespace quadsplit {
 
@@ -57,8 +60,10 @@ struct rank_node {
 
 inline rank_key key_of(const rank_node& node) { return unpack(node.key); }
 
+using rank_node_table = std::vector<rank_node, big_page_allocator<rank_node>>;
+
 struct rank_set {
-    std::vector<rank_node> nodes = std::vector<rank_node>(1);   // nodes[0]: the shared leaf
+    rank_node_table nodes = rank_node_table(1);   // nodes[0]: the shared leaf
     std::int32_t root = 0;
 };
 

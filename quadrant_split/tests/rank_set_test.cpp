@@ -196,7 +196,7 @@ TEST(RankSet, TouchAheadReadsOnlyTheKeysBeforeTheEnd)
         reserve(s, n);
         std::int32_t lowest = n, highest = -1;
         for (std::int32_t i = 0; i < n; ++i) {
-            const std::vector<rank_node> before = s.nodes;
+            const rank_node_table before = s.nodes;
             touch_ahead(s, i, n, [&](std::int32_t j) {
                 lowest = std::min(lowest, j);
                 highest = std::max(highest, j);
