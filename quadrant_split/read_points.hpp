@@ -34,37 +34,51 @@ inline point_list read_points(std::istream& in, std::int32_t n)
 }
 
 // Sorts points ascending, by first value and among equal first values by second value
-// (both signed): a least-significant-digit radix sort, one byte per pass, of the points
-// packed into unsigned 64-bit words whose order is theirs (each half with its sign bit
-// flipped). A pass whose byte is the same in every word moves nothing and is skipped,
-// so small coordinates cost few passes. O(n) time; two words per point besides.
+// (both signed): a least-significant-digit radix sort of the points packed into
+// unsigned 64-bit words whose order is theirs (each half with its sign bit flipped).
+// Its digits are 11 bits wide and cover only the bits that differ between points: a
+// digit starts at the lowest such bit not yet covered, so bits that every point shares
+// cost no pass (coordinates in [0, 10^9] take 6 passes, small ones fewer). O(n) time;
+// two words per point besides.
 inline void sort_points(point_list& points)
 {
     constexpr std::uint32_t sign = 0x80000000u;
-    constexpr int passes = 8;
+    constexpr int digit_bits = 11;
+    constexpr std::size_t buckets = std::size_t{1} << digit_bits;
+    constexpr int most_digits = (64 + digit_bits - 1) / digit_bits;
     const std::size_t n = points.size();
+    if (n < 2) {
+        return;
+    }
     std::vector<std::uint64_t, big_page_allocator<std::uint64_t>> words(n);
-    std::array<std::array<std::size_t, 256>, passes> counts{};
+    std::uint64_t differing = 0;   // the bits in which some word differs from the first
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint64_t w = (std::uint64_t{static_cast<std::uint32_t>(points[i].first) ^ sign} << 32) |
-                                (static_cast<std::uint32_t>(points[i].second) ^ sign);
-        words[i] = w;
-        for (int d = 0; d < passes; ++d) {
-            ++counts[d][(w >> (8 * d)) & 0xff];
+        words[i] = (std::uint64_t{static_cast<std::uint32_t>(points[i].first) ^ sign} << 32) |
+                   (static_cast<std::uint32_t>(points[i].second) ^ sign);
+        differing |= words[i] ^ words[0];
+    }
+    std::array<int, most_digits> shift{};
+    int digits = 0;
+    for (int at = 0; at < 64 && (differing >> at) != 0; at += digit_bits) {
+        at += __builtin_ctzll(differing >> at);
+        shift[digits++] = at;
+    }
+    // All digits' counts in one pass, then one stable pass per digit.
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(digits) * buckets);
+    for (const std::uint64_t w : words) {
+        for (int d = 0; d < digits; ++d) {
+            ++counts[d * buckets + ((w >> shift[d]) & (buckets - 1))];
         }
     }
     std::vector<std::uint64_t, big_page_allocator<std::uint64_t>> other(n);
-    for (int d = 0; d < passes; ++d) {
-        std::array<std::size_t, 256>& count = counts[d];
-        if (n == 0 || count[(words[0] >> (8 * d)) & 0xff] == n) {
-            continue;
-        }
-        std::size_t start = 0;
-        for (std::size_t& c : count) {
-            start += std::exchange(c, start);
+    for (int d = 0; d < digits; ++d) {
+        std::uint32_t* const count = &counts[d * buckets];
+        std::uint32_t start = 0;
+        for (std::size_t b = 0; b < buckets; ++b) {
+            start += std::exchange(count[b], start);
         }
         for (const std::uint64_t w : words) {
-            other[count[(w >> (8 * d)) & 0xff]++] = w;
+            other[count[(w >> shift[d]) & (buckets - 1)]++] = w;
         }
         words.swap(other);
     }
