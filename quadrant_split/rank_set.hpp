@@ -157,7 +157,10 @@ inline std::pair<std::int32_t, int> descend(rank_set& s, std::uint64_t key)
     std::int32_t x = s.root;
     while (x != 0) {
         rank_node& v = n[x];
-        if (key == v.key) {
+        const std::uint64_t here = v.key;
+        const std::int32_t smaller = v.child[left];
+        const std::int32_t larger = v.child[right];
+        if (key == here) {
             // Take back the counts added on the way down.
             for (std::int32_t u = static_cast<std::int32_t>(v.parent); u != 0;
                  u = static_cast<std::int32_t>(n[u].parent)) {
@@ -167,10 +170,13 @@ inline std::pair<std::int32_t, int> descend(rank_set& s, std::uint64_t key)
         }
         ++v.size;
         parent = x;
-        __builtin_prefetch(&n[v.child[left]]);
-        __builtin_prefetch(&n[v.child[right]]);
-        side = v.key < key ? right : left;
-        x = v.child[side];
+        __builtin_prefetch(&n[smaller]);
+        __builtin_prefetch(&n[larger]);
+        // Both children are in hand, so the step picks one by a conditional move: the
+        // next load waits only for the comparison, not for a load chosen by it.
+        const bool goes_right = here < key;
+        side = goes_right ? right : left;
+        x = goes_right ? larger : smaller;
     }
     return {parent, side};
 }
