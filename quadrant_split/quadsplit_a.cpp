@@ -44,12 +44,13 @@ void solve()
             continue;
         }
         // x: the half-th smallest second value so far; none while fewer than half points.
-        const auto x = quadsplit::select(rank_set, half - 1);
+        // y: the next one, none while only half points are in. The two select walks go
+        // down together while their paths agree.
+        const auto [x, y] = quadsplit::select_adjacent(rank_set, half - 1);
         if (!x) {
             continue;
         }
         // When the next second value equals x, no quadrant cuts exactly half points here.
-        const auto y = quadsplit::select(rank_set, half);
         if (y && y->first == x->first) {
             continue;
         }

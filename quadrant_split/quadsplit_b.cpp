@@ -67,8 +67,8 @@ int main()
             } while (i < n && points[i].first == points[i - 1].first);
 
             // x is missing only for n = 1 (rank -1): no non-empty subset has 0 points.
-            const auto x = quadsplit::select(rank_set, lower_rank);
-            const auto y = quadsplit::select(rank_set, half);
+            // The two select walks go down together while their paths agree.
+            const auto [x, y] = quadsplit::select_adjacent(rank_set, lower_rank);
             // x < y: exactly half points have second <= x. top_second <= x: the subset holds
             // a point of this group, so this is the group of its largest first value.
             if (x && y && x->first < y->first && top_second <= x->first) {

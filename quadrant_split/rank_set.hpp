@@ -19,7 +19,8 @@
 // lives on huge pages where the kernel grants them (big_pages.hpp).
 //
 // select answers with an empty optional for every rank no key has: a negative k, or
-// k >= size. Inserting a key that is already there changes nothing.
+// k >= size; select_adjacent gives the keys of ranks k and k + 1 in one walk down the
+// path the two share. Inserting a key that is already there changes nothing.
 #pragma once
 
 #include <cstdint>
@@ -259,19 +260,60 @@ inline bool insert(rank_set& set, const rank_key& key)
     return true;
 }
 
+namespace detail {
+
+// The key of rank k within the subtree of v, for 0 <= k < its size: from v down by
+// the subtree sizes (the rank set's select walk).
+inline rank_key select_below(const rank_set& set, std::int32_t v, std::int64_t k)
+{
+    const auto& n = set.nodes;
+    for (;;) {
+        __builtin_prefetch(&n[n[v].child[right]]);   // the left child is read at once
+        const std::int64_t l = n[n[v].child[left]].size;
+        if (k == l) {
+            return key_of(n[v]);
+        }
+        if (k < l) {
+            v = n[v].child[left];
+        } else {
+            k -= l + 1;
+            v = n[v].child[right];
+        }
+    }
+}
+
+}  // namespace detail
+
 // The key of 0-based rank k, or nothing when no key has that rank.
 inline std::optional<rank_key> select(const rank_set& set, std::int64_t k)
 {
     if (k < 0 || k >= size(set)) {
         return std::nullopt;
     }
+    return detail::select_below(set, set.root, k);
+}
+
+// select(k) and select(k + 1) together. The two walks go the same way from the root
+// until the node where they part: there one of them ends (the node has rank k + 1 and
+// rank k is the largest key of its left subtree, or it has rank k and rank k + 1 is the
+// smallest key of its right subtree) and the other goes on alone, so the shared stretch
+// is walked once.
+inline std::pair<std::optional<rank_key>, std::optional<rank_key>> select_adjacent(const rank_set& set,
+                                                                                   std::int64_t k)
+{
+    if (k < 0 || k + 1 >= size(set)) {
+        return {select(set, k), select(set, k + 1)};
+    }
     const auto& n = set.nodes;
     std::int32_t v = set.root;
-    while (v != 0) {
-        __builtin_prefetch(&n[n[v].child[detail::right]]);   // the left child is read at once
+    for (;;) {   // both ranks lie in the subtree of v
+        __builtin_prefetch(&n[n[v].child[detail::right]]);
         const std::int64_t l = n[n[v].child[detail::left]].size;
+        if (k + 1 == l) {
+            return {detail::select_below(set, n[v].child[detail::left], k), key_of(n[v])};
+        }
         if (k == l) {
-            return key_of(n[v]);
+            return {key_of(n[v]), detail::select_below(set, n[v].child[detail::right], 0)};
         }
         if (k < l) {
             v = n[v].child[detail::left];
@@ -280,7 +322,6 @@ inline std::optional<rank_key> select(const rank_set& set, std::int64_t k)
             v = n[v].child[detail::right];
         }
     }
-    return std::nullopt;   // left the tree: no key has rank k
 }
 
 }  // namespace quadsplit

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +89,7 @@ TEST(RankSet, EmptySetHasNoRanks)
     EXPECT_EQ(size(s), 0);
     EXPECT_FALSE(select(s, 0));
     EXPECT_FALSE(select(s, -1));
+    EXPECT_EQ(select_adjacent(s, 0), std::make_pair(std::optional<rank_key>{}, std::optional<rank_key>{}));
     EXPECT_TRUE(well_formed(s));
 }
 
@@ -173,6 +176,12 @@ TEST(RankSet, SelectMatchesSortedKeysThroughManyInsertions)
                 const std::vector<rank_key> sorted(reference.begin(), reference.end());
                 for (std::size_t r = 0; r < sorted.size(); ++r) {
                     ASSERT_EQ(select(s, static_cast<std::int64_t>(r)), sorted[r]) << "seed " << seed << " rank " << r;
+                }
+                // The paired walk, at every rank and at both ends, where one rank has no key.
+                for (std::int64_t r = -2; r <= size(s); ++r) {
+                    const auto [lower, upper] = select_adjacent(s, r);
+                    ASSERT_EQ(lower, select(s, r)) << "seed " << seed << " rank " << r;
+                    ASSERT_EQ(upper, select(s, r + 1)) << "seed " << seed << " rank " << r + 1;
                 }
             }
         }
