@@ -92,7 +92,9 @@ const problems::package& package()
         // The problem as its package names it; the uuid is fixed for good.
         .contest = {.title = "Tube sort", .uuid = "c90920f1-84a1-4ea6-a6de-465bb4159436"},
         // The solutions solver-judge's limits are set with, beside the judged program.
-        .judging = {.accepted = {{.name = "accepted-tube-walk"}}, .memory_mib = 256},
+        .judging = {.accepted = {{.name = "accepted-tube-walk"}},
+                    .time_out = {{.name = "slow-tube-walk-scan"}},
+                    .memory_mib = 256},
     });
     return p;
 }
