@@ -14,6 +14,7 @@ common/, as the build finds it. The embedded files, by key:
                                      instance-gen appends the limits and main()
   <room>/validator-call              the validator's function ("rangexor_statement::fault")
   <room>/output_validator            <room>/problem/output_validator.cpp, where there is one
+  <room>/output_visualizer           <room>/problem/output_visualizer.cpp, where there is one
   <room>/statement.md                <room>/problem/statement.en.md as it is
   <room>/statement.tex               the same converted to LaTeX by pandoc (with --pandoc)
 
@@ -157,9 +158,10 @@ def main():
             e = Expander(root, room)
             files[f"{room}/validator"] = e.expand(statement) + e.expand(main_part)
             files[f"{room}/validator-call"] = statement_namespace(statement)
-        checker = os.path.join(folder, "problem", "output_validator.cpp")
-        if os.path.isfile(checker):
-            files[f"{room}/output_validator"] = expanded(root, room, checker)
+        for program in ("output_validator", "output_visualizer"):
+            source = os.path.join(folder, "problem", program + ".cpp")
+            if os.path.isfile(source):
+                files[f"{room}/{program}"] = expanded(root, room, source)
         md = os.path.join(folder, "problem", "statement.en.md")
         if os.path.isfile(md):
             with open(md, encoding="utf-8") as f:

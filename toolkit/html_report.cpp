@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "suite/utf8.hpp"
 #include "toolkit/answers.hpp"
 #include "toolkit/reports.hpp"
 
@@ -17,14 +16,6 @@ std::string_view file(std::string_view name);
 
 namespace html_report {
 namespace {
-
-// The length of the well-formed UTF-8 sequence of a printable character at text[i], or 0.
-std::size_t utf8_at(std::string_view text, std::size_t i)
-{
-    const suite::utf8_char c = suite::utf8_at(text, i);
-    // C1 controls and the line and paragraph separators are shown as bytes as well.
-    return c.code > 0x9f && c.code != 0x2028 && c.code != 0x2029 ? c.length : 0;
-}
 
 std::string number(double v, int decimals) { return reports::fixed(v, decimals); }
 
@@ -105,38 +96,6 @@ std::string render_failure(const failure& f)
 }
 
 }  // namespace
-
-std::string html(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-            if ((c >= 0x20 && c < 0x7f) || c == '\n' || c == '\t') {
-                out += static_cast<char>(c);
-            } else if (const std::size_t length = utf8_at(text, i); length > 0) {
-                out.append(text.substr(i, length));
-                i += length;
-                continue;
-            } else {
-                const char* const hex = "0123456789abcdef";
-                out += "<span class=\"byte\">\\x";
-                out += hex[c >> 4];
-                out += hex[c & 0xfu];
-                out += "</span>";
-            }
-        }
-        ++i;
-    }
-    return out;
-}
 
 std::string href(std::string_view path)
 {

@@ -16,10 +16,11 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/html_text.hpp"
+
 namespace html_report {
 
-// Text as HTML character data or an attribute value (see above).
-std::string html(std::string_view text);
+// html(text): text as HTML character data or an attribute value (html_text.hpp).
 
 // A path as an href: relative links stay relative; every byte but letters, digits and
 // "-._~/" percent-encoded, so no path can end the attribute or name a scheme.

@@ -742,6 +742,11 @@ std::string write(const std::string& dir, const problems::target& t, const optio
         }
     }
 
+    // The output visualizer, where the room has one: the answer drawn into teamimage.svg.
+    if (has_embedded(room + "/output_visualizer")) {
+        files["output_visualizer/visualizer.cpp"] = std::string(embedded(room + "/output_visualizer"));
+    }
+
     // Submissions: the suite's program, the solutions the package declares (accepted, and
     // those that must time out; each one file of the standard library alone, named by its
     // program without the prefix of its kind) and the room's wrong ones.

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "toolkit/html_report.hpp"
+#include "toolkit/html_text.hpp"
 #include "tube_sort/tube_check.hpp"
 
 namespace tube_drawing {

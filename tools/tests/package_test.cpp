@@ -4,7 +4,8 @@
 // validator and the output validator build with plain `c++ -O2` in a scratch folder
 // outside the tree and run there: every data/*.in passes the validator and every
 // invalid_input is refused, as solver-validate judges them too; the output validator
-// accepts every .ans and valid_output and refuses every invalid_output.
+// accepts every .ans and valid_output and refuses every invalid_output; tube-sort's
+// output visualizer builds the same way and draws what tube-draw draws.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,7 @@ TEST_P(Package, BothVersionsTheSameBytesTwiceInTheTextRules)
         const bool custom = problem == "tube-sort";
         EXPECT_EQ(yaml.find("validation: custom") != std::string::npos, legacy && custom) << yaml;
         EXPECT_EQ(folders.count(legacy ? "output_validators" : "output_validator") == 1, custom);
+        EXPECT_EQ(folders.count("output_visualizer") == 1, custom) << format;
         // The statement: the limits filled in, no samples, no mark left.
         const std::string text = read_file(first / (legacy ? "problem_statement/problem.en.tex" : "statement/problem.en.md"));
         EXPECT_EQ(text.find("@LIMITS@"), std::string::npos);
@@ -269,6 +271,55 @@ TEST_P(Package, SubmissionsBuildWithAPlainCompiler)
         }
     }
     EXPECT_GE(built, 2u);
+}
+
+// tube-sort's output visualizer as a contest system builds and runs it: outside the tree,
+// plain c++, the moves on standard input, FEEDBACK_DIR/teamimage.svg the image tube-draw
+// draws of them, for an answer that sorts the puzzle and for one that does not; a puzzle
+// that cannot be read is one line on standard error and status 1, no image.
+TEST(PackageVisualizer, BuildsAloneAndDrawsWhatTubeDrawDraws)
+{
+    const scratch s("visualizer");
+    for (const std::string format : {"legacy", "2025-09"}) {
+        const fs::path pkg = s.path / ("pkg-" + format);
+        ASSERT_EQ(write_package(pkg, "tube-sort", format).status, 0);
+        const fs::path bin = s.path / ("bin-" + format);
+        fs::create_directories(bin);
+        ASSERT_EQ(build(pkg / "output_visualizer" / "visualizer.cpp", bin, "visualizer"), "") << format;
+        std::size_t drawn = 0;
+        for (const auto& [path, text] : tree(pkg / "data")) {
+            const bool answer = path.rfind("sample/", 0) == 0 && path.size() > 4 && path.substr(path.size() - 4) == ".ans";
+            const bool wrong = path.rfind("invalid_output/", 0) == 0 && path.size() > 4 && path.substr(path.size() - 4) == ".out";
+            if (!answer && !wrong) {
+                continue;
+            }
+            const std::string stem = (pkg / "data" / path.substr(0, path.size() - 4)).string();
+            const fs::path mine = s.path / "feedback", theirs = s.path / "feedback-tube-draw";
+            for (const fs::path& f : {mine, theirs}) {
+                fs::remove_all(f);
+                fs::create_directories(f);
+            }
+            const support::run_result r = support::run_process(
+                {(bin / "visualizer").string(), stem + ".in", stem + ".ans", mine.string(), "--judge-arg"}, text);
+            EXPECT_EQ(r.status, 0) << path << ": " << r.err;
+            EXPECT_EQ(r.err, "") << path;
+            const support::run_result t = support::run_process(
+                {support::program_path("tube-draw"), stem + ".in", stem + ".ans", theirs.string()}, text);
+            ASSERT_EQ(t.status, 0) << path << ": " << t.err;
+            const std::string image = read_file(mine / "teamimage.svg");
+            EXPECT_EQ(image.rfind("<svg", 0), 0u) << path;
+            EXPECT_EQ(image, read_file(theirs / "teamimage.svg")) << format << " " << path;
+            ++drawn;
+        }
+        EXPECT_GT(drawn, 5u) << format;
+        const fs::path feedback = s.path / "feedback-none";
+        fs::create_directories(feedback);
+        const support::run_result r = support::run_process(
+            {(bin / "visualizer").string(), (s.path / "no-such-puzzle").string(), "x", feedback.string()}, "1\n1 2\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(feedback / "teamimage.svg"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProblem, Package, ::testing::ValuesIn(problem_names()),
