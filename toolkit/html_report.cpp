@@ -17,10 +17,10 @@ std::string_view file(std::string_view name);
 namespace html_report {
 namespace {
 
-std::string number(double v, int decimals) { return reports::fixed(v, decimals); }
+using reports::fixed;
 
 // A number for an SVG coordinate.
-std::string at(double v) { return number(v, 1); }
+std::string at(double v) { return fixed(v, 1); }
 
 // One side of a wrong answer at the token where it parts from the other: its line, cut
 // to some 60 bytes around the token, the token marked.
@@ -60,7 +60,7 @@ std::string render_table(const table& t)
         const std::string cls = r < t.row_class.size() ? t.row_class[r] : "";
         out += "<tr data-order=\"" + std::to_string(r) + "\"" + (cls.empty() ? "" : " class=\"" + html(cls) + "\"") + ">";
         for (const cell& c : t.rows[r]) {
-            out += "<td" + (c.value ? " data-value=\"" + number(*c.value, 6) + "\"" : std::string()) + ">" + html(c.text) + "</td>";
+            out += "<td" + (c.value ? " data-value=\"" + fixed(*c.value, 6) + "\"" : std::string()) + ">" + html(c.text) + "</td>";
         }
         out += "</tr>";
     }
@@ -147,7 +147,7 @@ std::string svg(const loglog_plot& p)
            at(plot_h) + "\"/>";
     const auto power = [](double e) {
         const int k = static_cast<int>(std::lround(e));
-        return k >= 0 && k <= 6 ? number(std::pow(10.0, k), 0) : k < 0 && k >= -4 ? number(std::pow(10.0, k), -k) : "1e" + std::to_string(k);
+        return k >= 0 && k <= 6 ? fixed(std::pow(10.0, k), 0) : k < 0 && k >= -4 ? fixed(std::pow(10.0, k), -k) : "1e" + std::to_string(k);
     };
     for (double e = x0; e <= x1 + 1e-9; ++e) {
         const double x = left + (e - x0) / (x1 - x0) * plot_w;
@@ -186,13 +186,13 @@ std::string svg(const loglog_plot& p)
             }
             out += "<circle class=\"point " + html(l.css) + (q.lower_bound ? " lower-bound" : "") +
                    (q.fitted ? " fitted" : "") + "\" data-series=\"" + html(l.name) + "\" cx=\"" + at(sx(q.x)) +
-                   "\" cy=\"" + at(sy(q.y)) + "\" r=\"4\"><title>" + html(l.name) + ": n = " + number(q.x, 0) + ", " +
-                   (q.lower_bound ? "over " : "") + number(q.y, 3) + " s" + (q.fitted ? "" : " (not in the fit)") +
+                   "\" cy=\"" + at(sy(q.y)) + "\" r=\"4\"><title>" + html(l.name) + ": n = " + fixed(q.x, 0) + ", " +
+                   (q.lower_bound ? "over " : "") + fixed(q.y, 3) + " s" + (q.fitted ? "" : " (not in the fit)") +
                    "</title></circle>";
         }
         out += "<circle class=\"point-key " + html(l.css) + "\" cx=\"" + at(width - right + 16) + "\" cy=\"" + at(legend_y - 4) +
                "\" r=\"4\"/><text class=\"legend\" x=\"" + at(width - right + 26) + "\" y=\"" + at(legend_y) + "\">" +
-               html(l.name) + (l.slope ? ": n^" + number(*l.slope, 2) : ": no slope") + "</text>";
+               html(l.name) + (l.slope ? ": n^" + fixed(*l.slope, 2) : ": no slope") + "</text>";
         legend_y += 20;
     }
     if (!p.limit.empty()) {
@@ -221,8 +221,8 @@ std::string svg_bars(const std::vector<bar>& bars, const std::string& unit, std:
         out += "<text class=\"tick\" x=\"" + at(label_w - 6) + "\" y=\"" + at(y + 12) + "\" text-anchor=\"end\">" +
                html(b.label) + "</text><rect class=\"bar " + html(b.css) + "\" x=\"" + at(label_w) + "\" y=\"" + at(y + 2) +
                "\" width=\"" + at(w) + "\" height=\"" + at(row - 4) + "\"><title>" + html(b.label) + ": " +
-               number(b.value, 1) + " " + html(unit) + "</title></rect><text class=\"tick\" x=\"" + at(label_w + w + 4) +
-               "\" y=\"" + at(y + 12) + "\">" + number(b.value, 1) + " " + html(unit) + "</text>";
+               fixed(b.value, 1) + " " + html(unit) + "</title></rect><text class=\"tick\" x=\"" + at(label_w + w + 4) +
+               "\" y=\"" + at(y + 12) + "\">" + fixed(b.value, 1) + " " + html(unit) + "</text>";
         y += row;
     }
     if (limit) {

@@ -1,6 +1,5 @@
 #include "judge_report.hpp"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
